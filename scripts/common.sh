@@ -1,0 +1,47 @@
+# Shared by the project's scripts: installing what is missing, and building.
+# shellcheck shell=bash
+
+BILIMOR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BILIMOR_BUILD="$BILIMOR_ROOT/build"
+
+# What building and testing need.
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libicu-dev fonts-dejavu-core)
+# What showing the viewer without a display needs.
+DISPLAY_PACKAGES=(xvfb xauth imagemagick xdotool)
+# What the benchmarks need beyond building.
+BENCH_PACKAGES=(hunspell-ru locales coreutils)
+
+# ensure_packages PACKAGE...: installs the Debian packages that are not installed yet.
+ensure_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return 0
+    fi
+    echo "Installing missing packages: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "These packages are missing and sudo is not available: ${missing[*]}" >&2
+            echo "Install them as root, then run this again." >&2
+            return 1
+        fi
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# build: configures (once) and builds everything in build/.
+build() {
+    cd "$BILIMOR_ROOT" || return 1
+    if [ ! -f "$BILIMOR_BUILD/CMakeCache.txt" ]; then
+        cmake --preset default -G Ninja || return 1
+    fi
+    cmake --build --preset default
+}

@@ -1,0 +1,95 @@
+#include "dictionaryfile.h"
+
+#include "errors.h"
+#include "textfile.h"
+
+#include <QFile>
+
+#include <cstring>
+
+namespace dictionaryfile {
+namespace {
+
+constexpr qint64 kKeyLength = DictionaryKey.size();
+constexpr qint64 kReadBlock = 256 << 10;
+
+// The key repeated to a whole number of 64-bit words, so that long runs XOR a word at a time.
+struct RepeatedKey
+{
+    static constexpr qint64 kLength = kKeyLength * 64;
+    alignas(8) unsigned char bytes[kLength];
+
+    RepeatedKey()
+    {
+        for (qint64 i = 0; i < kLength; ++i)
+            bytes[i] = DictionaryKey[i % kKeyLength];
+    }
+};
+
+} // namespace
+
+void scramble(char* bytes, qint64 size, qint64 position)
+{
+    static const RepeatedKey repeated;
+    auto* p = reinterpret_cast<unsigned char*>(bytes);
+    qint64 phase = position % kKeyLength;
+    // Byte by byte up to the next key boundary, then whole repetitions of the key.
+    while (size > 0 && phase != 0) {
+        *p++ ^= DictionaryKey[phase];
+        phase = (phase + 1) % kKeyLength;
+        --size;
+    }
+    while (size >= RepeatedKey::kLength) {
+        for (qint64 w = 0; w < RepeatedKey::kLength; w += 8) {
+            quint64 data;
+            quint64 key;
+            std::memcpy(&data, p + w, 8);
+            std::memcpy(&key, repeated.bytes + w, 8);
+            data ^= key;
+            std::memcpy(p + w, &data, 8);
+        }
+        p += RepeatedKey::kLength;
+        size -= RepeatedKey::kLength;
+    }
+    for (qint64 i = 0; i < size; ++i)
+        p[i] ^= repeated.bytes[i];
+}
+
+QByteArray scrambled(QByteArray bytes)
+{
+    scramble(bytes.data(), bytes.size());
+    return bytes;
+}
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Не удаётся открыть файл \"%1\".\n%2").arg(path, file.errorString()));
+    const qint64 size = file.size();
+    if (size >= kMaxSize)
+        throw FileError(QStringLiteral("Файл \"%1\" слишком велик.").arg(path));
+    if (size == 0)
+        throw FileError(QStringLiteral("Файл \"%1\" пуст.").arg(path));
+
+    // Read in blocks, unscrambling each as it comes, so that the file's bytes are never all in
+    // memory beside their decoded text.
+    textfile::TextDecoder decoder(size);
+    QByteArray block(std::min(kReadBlock, size), Qt::Uninitialized);
+    qint64 position = 0;
+    for (;;) {
+        const qint64 got = file.read(block.data(), block.size());
+        if (got < 0)
+            throw FileError(QStringLiteral("Ошибка чтения файла \"%1\".\n%2").arg(path, file.errorString()));
+        if (got == 0)
+            break;
+        scramble(block.data(), got, position);
+        position += got;
+        decoder.feed(QByteArrayView(block.constData(), got));
+    }
+    if (position == 0)
+        throw FileError(QStringLiteral("Файл \"%1\" пуст.").arg(path));
+    return decoder.finish();
+}
+
+} // namespace dictionaryfile

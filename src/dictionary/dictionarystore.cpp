@@ -1,0 +1,139 @@
+#include "dictionarystore.h"
+
+#include "collation.h"
+#include "dictionaryfile.h"
+#include "errors.h"
+#include "textservices.h"
+#include "unicode_utils.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr qsizetype kMinDictionaryLines = 100;
+
+void prefetch(const void* address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address);
+#endif
+}
+
+} // namespace
+
+unsigned char termKeyByte(QStringView text)
+{
+    // Folding just the first code unit, as FoldToAnsi(text, 1) does, without building a string.
+    if (text.isEmpty())
+        return 0;
+    const char16_t first = text.at(0).unicode();
+    const char folded = IsKyrgyzLetter(first) ? KyrgyzLetterByte(first) : textservices::toAnsiByte(first);
+    return static_cast<unsigned char>(textservices::ansiLowerByte(folded));
+}
+
+DictionaryStore::DictionaryStore(QString folder) : DictionaryStore(std::move(folder), Collation::system())
+{}
+
+DictionaryStore::DictionaryStore(QString folder, const Collation& collation)
+    : m_folder(QDir(folder).absolutePath()), m_collation(&collation), m_termList(collation),
+      m_translationList(collation)
+{
+    m_firstLetterIndex.fill(-1);
+}
+
+QString DictionaryStore::dictionaryPath() const
+{
+    return QDir(m_folder).filePath(kDictionaryFileName.toString());
+}
+
+QString DictionaryStore::userTermsPath() const
+{
+    return QDir(m_folder).filePath(kUserTermsFileName.toString());
+}
+
+QString DictionaryStore::missingDictionaryText(const QString& path)
+{
+    return u"Словарь терминов " + QDir::toNativeSeparators(path) + u" не найдена." + u"\r\n" +
+           u"Переустановите программу.";
+}
+
+bool DictionaryStore::load_dic(TermItems& vords, bool isUnicodePlatform, const ErrorMessage& showError)
+{
+    const QString path = dictionaryPath();
+    if (!QFileInfo::exists(path)) {
+        showError(kErrorCaption.toString(), missingDictionaryText(path));
+        return false;
+    }
+
+    TTntStringList lines(*m_collation);
+    lines.loadFromText(dictionaryfile::readText(path));
+
+    if (!isUnicodePlatform) {
+        // Without Unicode controls the Kyrgyz letters reach the screen as the characters that
+        // the code page holds at their bytes.
+        for (qsizetype i = 0; i < lines.count(); ++i) {
+            const QStringView line = lines.at(i);
+            lines.replace(i, textservices::fromAnsi(FoldToAnsi(line, static_cast<qint32>(line.size()))));
+        }
+    }
+
+    lines.setSorted(true);
+    if (lines.count() < kMinDictionaryLines)
+        showError(kErrorCaption.toString(), kDamagedDictionaryText.toString());
+
+    const QString upath = userTermsPath();
+    if (QFileInfo::exists(upath)) {
+        TTntStringList userLines(*m_collation);
+        userLines.loadFromFile(upath);
+        lines.appendAll(userLines);
+    }
+
+    // From here on the previous dictionary is gone.
+    vords.clear();
+    m_termList = TTntStringList(*m_collation);
+    m_translationList = TTntStringList(*m_collation);
+    m_firstLetterIndex.fill(-1);
+
+    // The terms are packed into one buffer in list order, so that going through the list reads
+    // memory in order; the translations stay where the file's text holds them. The sorted lines
+    // lie scattered through that text, so each is fetched a little ahead of its turn.
+    const qsizetype count = lines.count();
+    constexpr qsizetype kAhead = 16;
+    m_termList.reserve(count, count * 16);
+    m_translationList.reserve(count, 0);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            prefetch(lines.at(i + kAhead).utf16());
+        const QStringView line = lines.at(i);
+        const qsizetype bar = line.indexOf(u'|');
+        if (bar < 0)
+            continue;
+        m_termList.append(line.first(bar));
+        m_translationList.appendPart(lines, i, bar + 1, line.size() - bar - 1);
+    }
+    vords.assign(m_termList);
+
+    m_firstLetterIndex = buildFirstLetterIndex(m_termList);
+    return true;
+}
+
+DictionaryStore::LetterIndex buildFirstLetterIndex(const TTntStringList& terms)
+{
+    DictionaryStore::LetterIndex index;
+    index.fill(-1);
+    // An empty list fails here, as reading its first item does.
+    unsigned char previous = termKeyByte(terms.at(0));
+    index[previous] = 0;
+    const qsizetype count = terms.count();
+    for (qsizetype b = 1; b < count; ++b) {
+        const unsigned char key = termKeyByte(terms.at(b));
+        if (key != previous) {
+            previous = key;
+            index[key] = static_cast<qint32>(b);
+        }
+    }
+    return index;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "tntstringlist.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class Collation;
+
+// What loading needs of the term list control: its items, in the merged order.
+class TermItems
+{
+public:
+    virtual ~TermItems() = default;
+    virtual void clear() = 0;
+    // The items become the given terms, in their order.
+    virtual void assign(const TTntStringList& terms) = 0;
+};
+
+// Shows a message box with an error icon and an OK button, and waits for the user.
+using ErrorMessage = std::function<void(const QString& caption, const QString& text)>;
+
+// The key byte of a text: its first character folded into the single-byte code page and
+// lower-cased there; 0 for an empty text.
+unsigned char termKeyByte(QStringView text);
+
+// The dictionary that the program shows and searches: the entries of the dictionary file and
+// of the user terms file, merged into one sorted list.
+class DictionaryStore
+{
+public:
+    static constexpr QStringView kDictionaryFileName = u"Bilimor.dic";
+    static constexpr QStringView kUserTermsFileName = u"Термины пользователя.txt";
+
+    static constexpr QStringView kErrorCaption = u"Ошибка";
+    static constexpr QStringView kDamagedDictionaryText =
+        u"Произошла ошибка при загрузски словаря. \r\nПереустановите программу.";
+
+    // folder: the folder that holds both files, the executable's own.
+    explicit DictionaryStore(QString folder);
+    DictionaryStore(QString folder, const Collation& collation);
+
+    QString dictionaryPath() const;
+    QString userTermsPath() const;
+    static QString missingDictionaryText(const QString& path);
+
+    // Reads both files and rebuilds the entries, the items of vords and FirstLetterIndex.
+    // Returns false when there is no dictionary file, true when the load went through.
+    //
+    // A missing dictionary file shows its message and returns with nothing changed; a
+    // dictionary of fewer than 100 lines shows its message and the load goes on. Any other
+    // failure raises an exception: when the files cannot be read, nothing has changed; when
+    // they hold no entry, the items and both lists are empty and every slot is -1.
+    bool load_dic(TermItems& vords, bool isUnicodePlatform, const ErrorMessage& showError);
+
+    // Entry i is (TermList()[i], TranslationList()[i]).
+    const TTntStringList& TermList() const { return m_termList; }
+    const TTntStringList& TranslationList() const { return m_translationList; }
+    qsizetype count() const { return m_termList.count(); }
+
+    // For each key byte, -1 or the index of the first entry of the last run of entries with
+    // that key byte.
+    using LetterIndex = std::array<qint32, 256>;
+    const LetterIndex& FirstLetterIndex() const { return m_firstLetterIndex; }
+
+    const Collation& collation() const { return *m_collation; }
+
+private:
+    QString m_folder;
+    const Collation* m_collation;
+    TTntStringList m_termList;
+    TTntStringList m_translationList;
+    LetterIndex m_firstLetterIndex;
+};
+
+// The index of a list of terms: for each key byte, the start of the last run of terms with
+// that key byte. Raises a ListIndexError for an empty list.
+DictionaryStore::LetterIndex buildFirstLetterIndex(const TTntStringList& terms);

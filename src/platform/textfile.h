@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+// The text files of the program: how their bytes are decoded and how the text is cut into lines.
+namespace textfile {
+
+enum class Encoding
+{
+    Utf16LE, // starts with FF FE
+    Utf16BE, // starts with FE FF
+    Utf8,    // starts with EF BB BF
+    Ansi,    // anything else: the system single-byte code page
+};
+
+// Decodes a text file fed in pieces, in order. The byte-order mark decides the encoding; the
+// text ends at its first NUL. A UTF-8 text in which a lead byte lacks a continuation byte
+// that its sequence needs, even at the very end, decodes to an empty text.
+class TextDecoder
+{
+public:
+    // expectedBytes, when known, lets the decoder allocate its result once.
+    explicit TextDecoder(qint64 expectedBytes = 0);
+
+    void feed(QByteArrayView bytes);
+    QString finish();
+
+    Encoding encoding() const { return m_encoding; }
+
+private:
+    void start(Encoding encoding, qsizetype skip);
+    void decode(QByteArrayView bytes);
+    void decodeUtf8(const unsigned char* p, const unsigned char* end);
+    void decodeUtf16(const unsigned char* p, const unsigned char* end);
+    void reserveFor(qsizetype units);
+    void push(char16_t unit)
+    {
+        if (unit == 0)
+            m_ended = true;
+        else
+            m_text[m_length++] = QChar(unit);
+    }
+
+    qint64 m_expectedBytes;
+    QByteArray m_head; // the first bytes, kept until the mark can be told
+    bool m_started = false;
+    Encoding m_encoding = Encoding::Ansi;
+    QString m_text;
+    qsizetype m_length = 0;
+    bool m_ended = false;  // a NUL has ended the text; UTF-8 is still checked to its end
+    bool m_broken = false; // a UTF-8 sequence lacks a continuation byte
+    unsigned char m_pending[2] = {0, 0};
+    int m_pendingCount = 0;
+};
+
+QString decode(QByteArrayView bytes);
+
+// A line of a text: its first code unit and its length.
+struct LineSpan
+{
+    quint32 offset;
+    quint32 length;
+};
+
+// Lines end at CR, LF or U+2028; after a line end one CR, then one LF, then one U+2028 are
+// skipped, so CR LF is one break and LF CR two. A break at the end starts no further line.
+std::vector<LineSpan> splitLines(QStringView text);
+
+} // namespace textfile

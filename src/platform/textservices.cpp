@@ -1,0 +1,178 @@
+#include "textservices.h"
+
+#include <QChar>
+#include <QStringDecoder>
+
+#include <array>
+
+namespace textservices {
+namespace {
+
+constexpr char16_t kUnitCount = 0xFFFF;
+
+struct CaseTables
+{
+    std::array<char16_t, 0x10000> lower{};
+    std::array<char16_t, 0x10000> upper{};
+
+    CaseTables()
+    {
+        for (char32_t c = 0; c <= kUnitCount; ++c) {
+            const auto unit = static_cast<char16_t>(c);
+            if (QChar::isSurrogate(c)) {
+                lower[c] = upper[c] = unit;
+                continue;
+            }
+            const char32_t l = QChar::toLower(c);
+            const char32_t u = QChar::toUpper(c);
+            // A mapping that leaves the basic plane would change the length: keep the unit.
+            lower[c] = l <= kUnitCount ? static_cast<char16_t>(l) : unit;
+            upper[c] = u <= kUnitCount ? static_cast<char16_t>(u) : unit;
+        }
+    }
+};
+
+const CaseTables& caseTables()
+{
+    static const CaseTables tables;
+    return tables;
+}
+
+struct CodePage
+{
+    std::array<char16_t, 256> toUnicode{};
+    std::array<char, 0x10000> fromUnicode{};
+    std::array<char, 256> lower{};
+
+    CodePage()
+    {
+        QStringDecoder decoder("windows-1251", QStringDecoder::Flag::Stateless);
+        Q_ASSERT(decoder.isValid());
+        std::array<char, 256> all{};
+        for (int b = 0; b < 256; ++b)
+            all[b] = static_cast<char>(b);
+        const QString decoded = decoder(QByteArrayView(all.data(), all.size()));
+        Q_ASSERT(decoded.size() == 256);
+
+        std::array<bool, 0x10000> mapped{};
+        for (int b = 0; b < 256; ++b) {
+            const char16_t c = decoded.at(b).unicode();
+            toUnicode[b] = c;
+            if (!mapped[c]) {
+                fromUnicode[c] = static_cast<char>(b);
+                mapped[c] = true;
+            }
+        }
+        for (char32_t c = 0; c <= kUnitCount; ++c) {
+            if (mapped[c])
+                continue;
+            fromUnicode[c] = '?';
+            // Best fit: the base character of a decomposable character, when the code page has it.
+            if (QChar::isSurrogate(c))
+                continue;
+            const QString decomposition = QChar(c).decomposition();
+            if (!decomposition.isEmpty()) {
+                const char16_t base = decomposition.at(0).unicode();
+                if (mapped[base])
+                    fromUnicode[c] = fromUnicode[base];
+            }
+        }
+        for (int b = 0; b < 256; ++b) {
+            const char32_t l = QChar::toLower(char32_t(toUnicode[b]));
+            lower[b] = (l <= kUnitCount && mapped[l]) ? fromUnicode[l] : static_cast<char>(b);
+        }
+    }
+};
+
+const CodePage& codePage()
+{
+    static const CodePage page;
+    return page;
+}
+
+} // namespace
+
+char16_t toLowerUnit(char16_t c)
+{
+    return caseTables().lower[c];
+}
+
+char16_t toUpperUnit(char16_t c)
+{
+    return caseTables().upper[c];
+}
+
+void toLowerInPlace(QString& text)
+{
+    const auto& table = caseTables().lower;
+    for (QChar& c : text)
+        c = QChar(table[c.unicode()]);
+}
+
+void toUpperInPlace(QString& text)
+{
+    const auto& table = caseTables().upper;
+    for (QChar& c : text)
+        c = QChar(table[c.unicode()]);
+}
+
+QString toLower(QStringView text)
+{
+    QString result = text.toString();
+    toLowerInPlace(result);
+    return result;
+}
+
+QString toUpper(QStringView text)
+{
+    QString result = text.toString();
+    toUpperInPlace(result);
+    return result;
+}
+
+char toAnsiByte(char16_t c)
+{
+    return codePage().fromUnicode[c];
+}
+
+QByteArray toAnsi(QStringView text)
+{
+    const auto& table = codePage().fromUnicode;
+    QByteArray result(text.size(), Qt::Uninitialized);
+    char* out = result.data();
+    for (const QChar c : text)
+        *out++ = table[c.unicode()];
+    return result;
+}
+
+char16_t fromAnsiByte(char b)
+{
+    return codePage().toUnicode[static_cast<unsigned char>(b)];
+}
+
+QString fromAnsi(QByteArrayView bytes)
+{
+    const auto& table = codePage().toUnicode;
+    QString result(bytes.size(), Qt::Uninitialized);
+    QChar* out = result.data();
+    for (const char b : bytes)
+        *out++ = QChar(table[static_cast<unsigned char>(b)]);
+    return result;
+}
+
+char ansiLowerByte(char b)
+{
+    return codePage().lower[static_cast<unsigned char>(b)];
+}
+
+QByteArray ansiLower(QByteArrayView bytes)
+{
+    const auto& table = codePage().lower;
+    QByteArray result(bytes.size(), Qt::Uninitialized);
+    char* out = result.data();
+    for (const char b : bytes)
+        *out++ = table[static_cast<unsigned char>(b)];
+    return result;
+}
+
+} // namespace textservices

@@ -1,0 +1,353 @@
+#include "tntstringlist.h"
+
+#include "collation.h"
+#include "errors.h"
+#include "textfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr qsizetype kMaxBufferUnits = std::numeric_limits<quint32>::max();
+constexpr qint64 kReadBlock = 256 << 10;
+
+QString describe(const QString& what, const QString& path, const QString& reason)
+{
+    return what.arg(path, reason);
+}
+
+} // namespace
+
+TTntStringList::TTntStringList() : TTntStringList(Collation::system())
+{}
+
+TTntStringList::TTntStringList(const Collation& collation) : m_collation(&collation)
+{}
+
+QStringView TTntStringList::view(const Item& item) const
+{
+    return QStringView(m_buffers.at(item.buffer).constData() + item.offset, item.length);
+}
+
+QStringView TTntStringList::at(qsizetype i) const
+{
+    if (i < 0 || i >= m_items.size())
+        throw ListIndexError(QStringLiteral("Индекс списка вне границ (%1)").arg(i));
+    return view(m_items.at(i));
+}
+
+int TTntStringList::compare(QStringView a, QStringView b) const
+{
+    return m_collation->compare(a, b);
+}
+
+TTntStringList::Item TTntStringList::store(QStringView line)
+{
+    if (line.size() > kMaxBufferUnits)
+        throw PlatformError(QStringLiteral("Строка слишком длинна."));
+    const bool usable = m_appendBuffer >= 0 && m_buffers.at(m_appendBuffer).isDetached() &&
+                        m_buffers.at(m_appendBuffer).size() + line.size() <= kMaxBufferUnits;
+    if (!usable) {
+        m_buffers.append(QString());
+        m_appendBuffer = m_buffers.size() - 1;
+    }
+    QString& buffer = m_buffers[m_appendBuffer];
+    const auto offset = static_cast<quint32>(buffer.size());
+    buffer.append(line);
+    return {static_cast<quint32>(m_appendBuffer), offset, static_cast<quint32>(line.size())};
+}
+
+qsizetype TTntStringList::find(QStringView line, bool* found) const
+{
+    // The first line that does not compare less; an equal line, if any, is met on the way.
+    *found = false;
+    qsizetype low = 0;
+    qsizetype high = m_items.size() - 1;
+    while (low <= high) {
+        const qsizetype middle = (low + high) / 2;
+        const int c = compare(view(m_items.at(middle)), line);
+        if (c < 0) {
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+            if (c == 0)
+                *found = true;
+        }
+    }
+    return low;
+}
+
+qsizetype TTntStringList::append(QStringView line)
+{
+    if (!m_sorted) {
+        m_items.append(store(line));
+        return m_items.size() - 1;
+    }
+    bool found = false;
+    const qsizetype index = find(line, &found);
+    if (found)
+        return -1;
+    m_items.insert(index, store(line));
+    return index;
+}
+
+void TTntStringList::appendAll(const TTntStringList& other)
+{
+    // The other list's buffers are shared, not copied.
+    const qsizetype firstAdopted = m_buffers.size();
+    m_buffers.append(other.m_buffers);
+    auto adopt = [firstAdopted](Item item) {
+        item.buffer += static_cast<quint32>(firstAdopted);
+        return item;
+    };
+
+    if (!m_sorted) {
+        m_items.reserve(m_items.size() + other.m_items.size());
+        for (const Item& item : other.m_items)
+            m_items.append(adopt(item));
+        return;
+    }
+
+    // Sorted: keep the lines that compare equal to no line of this list nor to an earlier
+    // line of other, then merge them in one pass. The result is the one that adding them one
+    // by one would give, without moving the whole list for each line.
+    std::vector<Item> accepted;
+    for (const Item& item : other.m_items) {
+        const Item candidate = adopt(item);
+        const QStringView line = view(candidate);
+        bool found = false;
+        find(line, &found);
+        if (found)
+            continue;
+        const auto place = std::lower_bound(accepted.begin(), accepted.end(), line,
+                                            [this](const Item& a, QStringView b) { return compare(view(a), b) < 0; });
+        if (place != accepted.end() && compare(view(*place), line) == 0)
+            continue;
+        accepted.insert(place, candidate);
+    }
+    if (accepted.empty())
+        return;
+
+    QList<Item> merged;
+    merged.reserve(m_items.size() + static_cast<qsizetype>(accepted.size()));
+    qsizetype next = 0;
+    for (const Item& item : accepted) {
+        bool found = false;
+        const qsizetype index = find(view(item), &found);
+        while (next < index)
+            merged.append(m_items.at(next++));
+        merged.append(item);
+    }
+    while (next < m_items.size())
+        merged.append(m_items.at(next++));
+    m_items = std::move(merged);
+}
+
+void TTntStringList::appendPart(const TTntStringList& other, qsizetype i, qsizetype from, qsizetype length)
+{
+    Q_ASSERT(!m_sorted);
+    const QStringView source = other.at(i);
+    Q_ASSERT(from >= 0 && length >= 0 && from + length <= source.size());
+    Item item = other.m_items.at(i);
+    const QString& buffer = other.m_buffers.at(item.buffer);
+    // Reuse the buffer when it is already one of ours: the usual case is many parts of a few lines.
+    qsizetype mine = -1;
+    for (qsizetype b = m_buffers.size() - 1; b >= 0; --b) {
+        if (m_buffers.at(b).constData() == buffer.constData() && b != m_appendBuffer) {
+            mine = b;
+            break;
+        }
+    }
+    if (mine < 0) {
+        m_buffers.append(buffer);
+        mine = m_buffers.size() - 1;
+    }
+    item.buffer = static_cast<quint32>(mine);
+    item.offset += static_cast<quint32>(from);
+    item.length = static_cast<quint32>(length);
+    m_items.append(item);
+}
+
+void TTntStringList::replace(qsizetype i, QStringView line)
+{
+    at(i); // range check
+    if (m_sorted)
+        throw PlatformError(QStringLiteral("Операция недопустима для сортированного списка"));
+    m_items[i] = store(line);
+}
+
+void TTntStringList::removeAt(qsizetype i)
+{
+    at(i); // range check
+    m_items.removeAt(i);
+}
+
+void TTntStringList::clear()
+{
+    m_items.clear();
+    m_buffers.clear();
+    m_appendBuffer = -1;
+}
+
+void TTntStringList::reserve(qsizetype lines, qsizetype codeUnits)
+{
+    m_items.reserve(m_items.size() + lines);
+    if (m_appendBuffer < 0 || !m_buffers.at(m_appendBuffer).isDetached()) {
+        m_buffers.append(QString());
+        m_appendBuffer = m_buffers.size() - 1;
+    }
+    QString& buffer = m_buffers[m_appendBuffer];
+    buffer.reserve(buffer.size() + std::min(codeUnits, kMaxBufferUnits));
+}
+
+void TTntStringList::setSorted(bool sorted)
+{
+    if (sorted && !m_sorted)
+        sortItems();
+    m_sorted = sorted;
+}
+
+void TTntStringList::sortItems()
+{
+    // Each line gets the first bytes of its sort key; most comparisons are settled by those
+    // numbers, and only lines whose keys agree are compared in full. A large list is sorted in
+    // two halves on two threads and then merged.
+    struct Record
+    {
+        Collation::PrefixKey key;
+        Item item;
+    };
+    const qsizetype count = m_items.size();
+    std::unique_ptr<Record[]> records(new Record[static_cast<size_t>(count)]);
+    const Item* items = m_items.constData();
+    auto less = [this](const Record& a, const Record& b) {
+        if (a.key != b.key)
+            return a.key < b.key;
+        return compare(view(a.item), view(b.item)) < 0;
+    };
+    auto sortRange = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            records[i] = {m_collation->prefixKey(view(items[i])), items[i]};
+        std::sort(records.get() + from, records.get() + to, less);
+    };
+
+    Item* sorted = m_items.data();
+    constexpr qsizetype kParallelFrom = 1 << 15;
+    if (count >= kParallelFrom && std::thread::hardware_concurrency() > 1) {
+        const qsizetype middle = count / 2;
+        std::thread helper(sortRange, middle, count);
+        sortRange(0, middle);
+        helper.join();
+        const Record* left = records.get();
+        const Record* right = records.get() + middle;
+        const Record* const leftEnd = right;
+        const Record* const rightEnd = records.get() + count;
+        while (left < leftEnd && right < rightEnd)
+            *sorted++ = less(*right, *left) ? (right++)->item : (left++)->item;
+        while (left < leftEnd)
+            *sorted++ = (left++)->item;
+        while (right < rightEnd)
+            *sorted++ = (right++)->item;
+    } else {
+        sortRange(0, count);
+        for (qsizetype i = 0; i < count; ++i)
+            sorted[i] = records[i].item;
+    }
+}
+
+void TTntStringList::loadFromFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(describe(QStringLiteral("Не удаётся открыть файл \"%1\".\n%2"), path, file.errorString()));
+    textfile::TextDecoder decoder(file.size());
+    QByteArray block;
+    for (;;) {
+        block.resize(kReadBlock);
+        const qint64 got = file.read(block.data(), block.size());
+        if (got < 0)
+            throw FileError(describe(QStringLiteral("Ошибка чтения файла \"%1\".\n%2"), path, file.errorString()));
+        if (got == 0)
+            break;
+        decoder.feed(QByteArrayView(block.constData(), got));
+    }
+    loadFromText(decoder.finish());
+}
+
+void TTntStringList::loadFromBytes(QByteArrayView bytes)
+{
+    loadFromText(textfile::decode(bytes));
+}
+
+void TTntStringList::loadFromText(QString text)
+{
+    if (text.size() > kMaxBufferUnits)
+        throw PlatformError(QStringLiteral("Текст слишком велик."));
+    const std::vector<textfile::LineSpan> lines = textfile::splitLines(text);
+    clear();
+    m_buffers.append(std::move(text));
+    m_items.reserve(static_cast<qsizetype>(lines.size()));
+    for (const textfile::LineSpan& line : lines)
+        m_items.append({0, line.offset, line.length});
+    if (m_sorted) {
+        // Loading into a sorted list adds line by line: equal lines after the first are dropped.
+        QList<Item> loaded = std::exchange(m_items, {});
+        for (const Item& item : std::as_const(loaded)) {
+            bool found = false;
+            const qsizetype index = find(view(item), &found);
+            if (!found)
+                m_items.insert(index, item);
+        }
+    }
+}
+
+void TTntStringList::saveToFile(const QString& path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileError(describe(QStringLiteral("Не удаётся создать файл \"%1\".\n%2"), path, file.errorString()));
+
+    auto fail = [&file, &path]() {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return FileError(describe(QStringLiteral("Ошибка записи файла \"%1\".\n%2"), path, reason));
+    };
+    QByteArray chunk;
+    chunk.reserve(1 << 16);
+    chunk.append("\xFF\xFE", 2);
+    auto putUnit = [&chunk](char16_t unit) {
+        chunk.append(static_cast<char>(unit & 0xFF));
+        chunk.append(static_cast<char>(unit >> 8));
+    };
+    for (const Item& item : m_items) {
+        for (const QChar c : view(item))
+            putUnit(c.unicode());
+        putUnit(u'\r');
+        putUnit(u'\n');
+        if (chunk.size() >= (1 << 16)) {
+            if (file.write(chunk) != chunk.size())
+                throw fail();
+            chunk.clear();
+        }
+    }
+    if (file.write(chunk) != chunk.size())
+        throw fail();
+    if (!file.commit())
+        throw fail();
+}
+
+QStringList TTntStringList::toStringList() const
+{
+    QStringList result;
+    result.reserve(m_items.size());
+    for (const Item& item : m_items)
+        result.append(view(item).toString());
+    return result;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+class Collation;
+
+// A list of UTF-16 strings that loads and saves text files and can keep itself sorted.
+//
+// Unsorted, it keeps its lines in the order they were added. Sorted, it orders them with the
+// collation (the user's locale, case ignored); a line that compares equal to one already in
+// the list is dropped, any other is put before the first line that compares greater.
+//
+// The lines live in a few large shared buffers, so that loading a file of a million lines
+// makes one allocation rather than a million, and copying a list is cheap.
+class TTntStringList
+{
+public:
+    TTntStringList();
+    explicit TTntStringList(const Collation& collation);
+
+    qsizetype count() const { return m_items.size(); }
+    bool isEmpty() const { return m_items.isEmpty(); }
+
+    // Line i. Reading out of range raises a ListIndexError. The view stays valid until the
+    // list is changed.
+    QStringView at(qsizetype i) const;
+    QString strings(qsizetype i) const { return at(i).toString(); }
+
+    // Adds a line. Returns its index, or -1 when the list is sorted and already holds a line
+    // that compares equal.
+    qsizetype append(QStringView line);
+    // Adds every line of other, in its order, as append() would one by one.
+    void appendAll(const TTntStringList& other);
+    // Adds a piece of line i of other without copying its text; the list must not be sorted.
+    void appendPart(const TTntStringList& other, qsizetype i, qsizetype from, qsizetype length);
+
+    void replace(qsizetype i, QStringView line);
+    void removeAt(qsizetype i);
+    void clear();
+    void reserve(qsizetype lines, qsizetype codeUnits);
+
+    bool sorted() const { return m_sorted; }
+    // Switching sorting on sorts the whole list once; afterwards append() keeps it sorted.
+    void setSorted(bool sorted);
+
+    // Replaces the content with the lines of a text file (decoded by its byte-order mark).
+    // Raises a FileError when the file cannot be opened or read.
+    void loadFromFile(const QString& path);
+    void loadFromBytes(QByteArrayView bytes);
+    // Replaces the content with the lines of text.
+    void loadFromText(QString text);
+
+    // Writes the list as UTF-16LE with a byte-order mark, CR LF after every line. The old file
+    // stays whole until the new one is complete. Raises a FileError when it cannot be written.
+    void saveToFile(const QString& path) const;
+
+    QStringList toStringList() const;
+    const Collation& collation() const { return *m_collation; }
+
+private:
+    struct Item
+    {
+        quint32 buffer;
+        quint32 offset;
+        quint32 length;
+    };
+
+    QStringView view(const Item& item) const;
+    int compare(QStringView a, QStringView b) const;
+    Item store(QStringView line);
+    // The index at which line belongs in the sorted list, and whether an equal line is there.
+    qsizetype find(QStringView line, bool* found) const;
+    void sortItems();
+
+    const Collation* m_collation;
+    QList<QString> m_buffers;
+    qsizetype m_appendBuffer = -1; // the buffer that append() fills, when there is one
+    QList<Item> m_items;
+    bool m_sorted = false;
+};

@@ -1,0 +1,139 @@
+#include "cli.h"
+#include "testfiles.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testfiles;
+
+namespace {
+
+struct Result
+{
+    int status;
+    QString out;
+    QString err;
+};
+
+Result run(const QStringList& args)
+{
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    const int status = bilimordic::run(args, outStream, errStream);
+    outStream.flush();
+    errStream.flush();
+    return {status, out, err};
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void packAndUnpack();
+    void listPrintsEntriesInListOrder();
+    void listReportsMessagesOnStderr();
+    void listFailures_data();
+    void listFailures();
+    void usage_data();
+    void usage();
+};
+
+void TestCli::packAndUnpack()
+{
+    QTemporaryDir dir;
+    const QByteArray source = "\xFF\xFE\x00\x01 any bytes at all \xD0";
+    writeFile(dir.filePath(u"source.txt"_qs), source);
+    QCOMPARE(run({u"pack"_qs, dir.filePath(u"source.txt"_qs), dir.filePath(u"Bilimor.dic"_qs)}).status, 0);
+    const QByteArray packed = readAll(dir.filePath(u"Bilimor.dic"_qs));
+    QCOMPARE(packed.size(), source.size());
+    QCOMPARE(packed, dictionaryfile::scrambled(source));
+    QVERIFY(packed != source);
+    QCOMPARE(run({u"unpack"_qs, dir.filePath(u"Bilimor.dic"_qs), dir.filePath(u"back.txt"_qs)}).status, 0);
+    QCOMPARE(readAll(dir.filePath(u"back.txt"_qs)), source);
+
+    const Result missing = run({u"pack"_qs, dir.filePath(u"none"_qs), dir.filePath(u"x.dic"_qs)});
+    QCOMPARE(missing.status, bilimordic::kExitFailure);
+    QVERIFY(missing.err.contains(u"cannot read"_qs));
+}
+
+void TestCli::listPrintsEntriesInListOrder()
+{
+    QTemporaryDir dir;
+    writeDictionary(dir.path(), QStringList{u"Суд|сот"_qs, u"Абзац|абзац\tбөлүм"_qs} + fillerEntries(100));
+    writeUserTerms(dir.path(), {u"Закон|мыйзам"_qs});
+    const Result result = run({u"list"_qs, dir.path()});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.err, QString());
+    const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 103);
+    QCOMPARE(lines.mid(0, 3), (QStringList{u"Абзац|абзац\tбөлүм"_qs, u"Закон|мыйзам"_qs, u"Суд|сот"_qs}));
+}
+
+void TestCli::listReportsMessagesOnStderr()
+{
+    QTemporaryDir dir;
+    writeDictionary(dir.path(), QStringList{u"Суд|сот"_qs});
+    const Result result = run({u"list"_qs, dir.path()});
+    QCOMPARE(result.status, 0); // a short dictionary is reported, and listed all the same
+    QCOMPARE(result.out, u"Суд|сот\n"_qs);
+    QVERIFY(result.err.contains(u"Произошла ошибка при загрузски словаря."_qs));
+}
+
+void TestCli::listFailures_data()
+{
+    QTest::addColumn<QByteArray>("dictionary");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("missing dictionary") << QByteArray() << u"не найдена"_qs;
+    QTest::addRow("empty dictionary") << QByteArray("") << u"could not be loaded"_qs;
+    QTest::addRow("no entries") << QByteArray("\xEF\xBB\xBFno bar\r\n") << u"could not be loaded"_qs;
+}
+
+void TestCli::listFailures()
+{
+    QFETCH(QByteArray, dictionary);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    if (!dictionary.isNull())
+        writeDictionary(dir.path(), dictionary);
+    const Result result = run({u"list"_qs, dir.path()});
+    QCOMPARE(result.status, bilimordic::kExitFailure);
+    QCOMPARE(result.out, QString());
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+}
+
+void TestCli::usage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("help") << QStringList{u"--help"_qs} << 0 << u"Usage: bilimor-dic"_qs;
+    QTest::addRow("nothing") << QStringList() << 64 << u"no command"_qs;
+    QTest::addRow("unknown") << QStringList{u"frobnicate"_qs} << 64 << u"unknown command 'frobnicate'"_qs;
+    QTest::addRow("too few") << QStringList{u"pack"_qs, u"a"_qs} << 64 << u"'pack' takes 2 argument(s)"_qs;
+    QTest::addRow("too many") << QStringList{u"list"_qs, u"a"_qs, u"b"_qs} << 64 << u"'list' takes 1"_qs;
+}
+
+void TestCli::usage()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, text);
+    const Result result = run(args);
+    QCOMPARE(result.status, status);
+    const QString all = result.out + result.err;
+    QVERIFY2(all.contains(text), qPrintable(all));
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

@@ -1,0 +1,403 @@
+#include "collation.h"
+#include "dictionarystore.h"
+#include "errors.h"
+#include "testfiles.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testfiles;
+
+namespace {
+
+class TestItems : public TermItems
+{
+public:
+    void clear() override { items.clear(); }
+    void assign(const TTntStringList& terms) override { items = terms.toStringList(); }
+
+    QStringList items;
+};
+
+struct Message
+{
+    QString caption;
+    QString text;
+};
+
+// A store over one temporary folder, with its list items and the messages it showed.
+struct Fixture
+{
+    QTemporaryDir dir;
+    DictionaryStore store{dir.path()};
+    TestItems vords;
+    QList<Message> messages;
+
+    bool load(bool unicode = true)
+    {
+        return store.load_dic(vords, unicode, [this](const QString& c, const QString& t) { messages.append({c, t}); });
+    }
+
+    QStringList entries() const
+    {
+        QStringList result;
+        for (qsizetype i = 0; i < store.count(); ++i)
+            result.append(store.TermList().at(i) + u'|' + store.TranslationList().at(i));
+        return result;
+    }
+
+    int slotsSet() const
+    {
+        return static_cast<int>(std::count_if(store.FirstLetterIndex().begin(), store.FirstLetterIndex().end(),
+                                              [](qint32 slot) { return slot != -1; }));
+    }
+};
+
+void verifyConsistent(const Fixture& f)
+{
+    QCOMPARE(f.store.TermList().count(), f.store.TranslationList().count());
+    QCOMPARE(f.vords.items, f.store.TermList().toStringList());
+    for (const qint32 slot : f.store.FirstLetterIndex())
+        QVERIFY(slot >= -1 && slot < f.store.count());
+}
+
+const QStringList kSample = {u"Закон|мыйзам"_qs, u"Өкмөт|өкмөт"_qs, u"Абзац|абзац\tбөлүм"_qs, u"Суд|сот"_qs};
+
+} // namespace
+
+class TestDictionaryStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void missingDictionary();
+    void missingDictionaryKeepsPreviousLoad();
+    void fewerThan100Lines_data();
+    void fewerThan100Lines();
+    void encodingsGiveTheSameEntries_data();
+    void encodingsGiveTheSameEntries();
+    void lineBreaks_data();
+    void lineBreaks();
+    void entrySyntax();
+    void userTerms_data();
+    void userTerms();
+    void userTermsInEveryEncoding_data();
+    void userTermsInEveryEncoding();
+    void firstLetterIndex_data();
+    void firstLetterIndex();
+    void firstLetterIndexLastRunWins();
+    void failuresLeaveStateUnchanged_data();
+    void failuresLeaveStateUnchanged();
+    void noEntries();
+    void brokenUtf8DictionaryWithUserTerms();
+    void damagedFilesNeverCrash();
+    void nonUnicodePlatformFoldsDictionaryLines();
+};
+
+void TestDictionaryStore::missingDictionary()
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath(u"Программа «Кевортан» & co 100%"_qs);
+    QVERIFY(QDir().mkpath(folder));
+    DictionaryStore store(folder);
+    TestItems vords;
+    QList<Message> messages;
+    QVERIFY(!store.load_dic(vords, true, [&](const QString& c, const QString& t) { messages.append({c, t}); }));
+
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].caption, u"Ошибка"_qs);
+    QCOMPARE(messages[0].text,
+             u"Словарь терминов "_qs + folder + u"/Bilimor.dic не найдена.\r\nПереустановите программу."_qs);
+    QCOMPARE(store.count(), 0);
+    QVERIFY(vords.items.isEmpty());
+    QVERIFY(std::all_of(store.FirstLetterIndex().begin(), store.FirstLetterIndex().end(),
+                        [](qint32 s) { return s == -1; }));
+}
+
+void TestDictionaryStore::missingDictionaryKeepsPreviousLoad()
+{
+    Fixture f;
+    writeDictionary(f.dir.path(), kSample + fillerEntries(100));
+    QVERIFY(f.load());
+    const QStringList before = f.entries();
+    QVERIFY(QFile::remove(f.store.dictionaryPath()));
+    QVERIFY(!f.load());
+    QCOMPARE(f.entries(), before);
+    QCOMPARE(f.vords.items.size(), before.size());
+    verifyConsistent(f);
+}
+
+void TestDictionaryStore::fewerThan100Lines_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("message");
+    QTest::addRow("99 entries") << fillerEntries(99) << true;
+    QTest::addRow("100 entries") << fillerEntries(100) << false;
+    QTest::addRow("98 entries and a line without bar") << fillerEntries(98) + QStringList{u"нет черты"_qs} << true;
+    QTest::addRow("99 entries and a line without bar") << fillerEntries(99) + QStringList{u"нет черты"_qs} << false;
+    QTest::addRow("99 entries and an empty line") << fillerEntries(99) + QStringList{QString()} << false;
+}
+
+void TestDictionaryStore::fewerThan100Lines()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(bool, message);
+    Fixture f;
+    writeDictionary(f.dir.path(), lines);
+    QVERIFY(f.load());
+    QCOMPARE(f.messages.size(), message ? 1 : 0);
+    if (message) {
+        QCOMPARE(f.messages[0].caption, u"Ошибка"_qs);
+        QCOMPARE(f.messages[0].text, u"Произошла ошибка при загрузски словаря. \r\nПереустановите программу."_qs);
+    }
+    QCOMPARE(f.store.count(), lines.filter(u"|"_qs).size()); // listed as usual
+}
+
+void TestDictionaryStore::encodingsGiveTheSameEntries_data()
+{
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<QStringList>("lines");
+    const QStringList russian = {u"Закон|мыйзам"_qs, u"Ёлка|балаты"_qs, u"Суд|сот"_qs};
+    const QStringList kyrgyz = {u"Өкмөт|өкмөт"_qs, u"Үй|үй"_qs, u"Жаңы|жаңы"_qs};
+    QTest::addRow("utf-16le") << Encoding::Utf16LE << russian + kyrgyz;
+    QTest::addRow("utf-16be") << Encoding::Utf16BE << russian + kyrgyz;
+    QTest::addRow("utf-8") << Encoding::Utf8 << russian + kyrgyz;
+    QTest::addRow("ansi") << Encoding::Ansi << russian;
+}
+
+void TestDictionaryStore::encodingsGiveTheSameEntries()
+{
+    QFETCH(Encoding, encoding);
+    QFETCH(QStringList, lines);
+    Fixture reference;
+    writeDictionary(reference.dir.path(), lines + fillerEntries(100), Encoding::Utf16LE);
+    QVERIFY(reference.load());
+    Fixture f;
+    writeDictionary(f.dir.path(), lines + fillerEntries(100), encoding);
+    QVERIFY(f.load());
+    QCOMPARE(f.entries(), reference.entries());
+    QVERIFY(f.messages.isEmpty());
+}
+
+void TestDictionaryStore::lineBreaks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("entries");
+    const QStringList two = {u"А|1"_qs, u"Б|2"_qs};
+    QTest::addRow("crlf") << u"А|1\r\nБ|2\r\n"_qs << two;
+    QTest::addRow("lf") << u"А|1\nБ|2"_qs << two;
+    QTest::addRow("cr") << u"А|1\rБ|2\r"_qs << two;
+    QTest::addRow("lf cr") << u"А|1\n\rБ|2"_qs << two;
+    QTest::addRow("nul ends the text") << u"А|1\r\nБ|2\r\n"_qs + QChar(u'\0') + u"В|3\r\n"_qs << two;
+}
+
+void TestDictionaryStore::lineBreaks()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, entries);
+    Fixture f;
+    writeDictionary(f.dir.path(), encode(text, Encoding::Utf16LE));
+    QVERIFY(f.load());
+    QCOMPARE(f.entries(), entries);
+}
+
+void TestDictionaryStore::entrySyntax()
+{
+    Fixture f;
+    writeDictionary(f.dir.path(), QStringList{u"x|y|z"_qs, u"|без термина"_qs, u"без черты"_qs, u"Пусто|"_qs});
+    QVERIFY(f.load());
+    QCOMPARE(f.entries(), (QStringList{u"|без термина"_qs, u"x|y|z"_qs, u"Пусто|"_qs}));
+    QCOMPARE(f.store.TermList().at(1), u"x");
+    QCOMPARE(f.store.TranslationList().at(1), u"y|z");
+    QCOMPARE(f.store.FirstLetterIndex()[0], 0); // the empty term's key byte is 0
+    verifyConsistent(f);
+}
+
+void TestDictionaryStore::userTerms_data()
+{
+    QTest::addColumn<QStringList>("user");
+    QTest::addColumn<QStringList>("entries");
+    const QStringList dictionary = {u"Закон|мыйзам"_qs, u"Суд|сот"_qs};
+    QTest::addRow("equal but for case is dropped") << QStringList{u"закон|МЫЙЗАМ"_qs} << dictionary;
+    QTest::addRow("same term, other translation stays beside it")
+        << QStringList{u"Закон|укук"_qs} << QStringList{u"Закон|мыйзам"_qs, u"Закон|укук"_qs, u"Суд|сот"_qs};
+    QTest::addRow("a line given twice is listed once")
+        << QStringList{u"Абзац|абзац"_qs, u"Абзац|абзац"_qs}
+        << QStringList{u"Абзац|абзац"_qs, u"Закон|мыйзам"_qs, u"Суд|сот"_qs};
+    QTest::addRow("no bar is no entry") << QStringList{u"просто строка"_qs, QString()} << dictionary;
+}
+
+void TestDictionaryStore::userTerms()
+{
+    QFETCH(QStringList, user);
+    QFETCH(QStringList, entries);
+    Fixture f;
+    writeDictionary(f.dir.path(), {u"Закон|мыйзам"_qs, u"Суд|сот"_qs});
+    writeUserTerms(f.dir.path(), user);
+    QVERIFY(f.load());
+    QCOMPARE(f.entries(), entries);
+    verifyConsistent(f);
+}
+
+void TestDictionaryStore::userTermsInEveryEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("added");
+    const QString text = u"Үй|үй\r\nАбзац|абзац\r\n"_qs;
+    QTest::addRow("utf-16le") << encode(text, Encoding::Utf16LE) << QStringList{u"Абзац|абзац"_qs, u"Үй|үй"_qs};
+    QTest::addRow("utf-16be") << encode(text, Encoding::Utf16BE) << QStringList{u"Абзац|абзац"_qs, u"Үй|үй"_qs};
+    QTest::addRow("utf-8") << encode(text, Encoding::Utf8) << QStringList{u"Абзац|абзац"_qs, u"Үй|үй"_qs};
+    QTest::addRow("ansi") << encode(u"Абзац|абзац\r\n", Encoding::Ansi) << QStringList{u"Абзац|абзац"_qs};
+    QTest::addRow("0 bytes") << QByteArray() << QStringList();
+    QTest::addRow("just the mark") << QByteArray("\xFF\xFE") << QStringList();
+}
+
+void TestDictionaryStore::userTermsInEveryEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, added);
+    Fixture f;
+    writeDictionary(f.dir.path(), {u"Суд|сот"_qs});
+    writeFile(f.store.userTermsPath(), bytes);
+    QVERIFY(f.load());
+    QStringList expected = added + QStringList{u"Суд|сот"_qs};
+    std::sort(expected.begin(), expected.end(),
+              [](const QString& a, const QString& b) { return Collation::system().compare(a, b) < 0; });
+    QCOMPARE(f.entries(), expected);
+}
+
+void TestDictionaryStore::firstLetterIndex_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QList<int>>("slots"); // pairs of key byte and index
+    QTest::addRow("А а б Б в") << QStringList{u"Аа|1"_qs, u"аб|1"_qs, u"ба|1"_qs, u"Бб|1"_qs, u"ва|1"_qs}
+                               << QList<int>{0xE0, 0, 0xE1, 2, 0xE2, 4};
+    QTest::addRow("Ө and ө share a slot")
+        << QStringList{u"Өрүк|өрүк"_qs, u"өзөн|өзөн"_qs, u"Пахта|пахта"_qs} << QList<int>{0xBA, 0, 0xEF, 2};
+    QTest::addRow("Ү") << QStringList{u"Үй|үй"_qs} << QList<int>{0xBF, 0};
+}
+
+void TestDictionaryStore::firstLetterIndex()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QList<int>, slots);
+    Fixture f;
+    writeDictionary(f.dir.path(), lines);
+    QVERIFY(f.load());
+    for (qsizetype i = 0; i < slots.size(); i += 2)
+        QCOMPARE(f.store.FirstLetterIndex()[slots[i]], slots[i + 1]);
+    QCOMPARE(f.slotsSet(), slots.size() / 2);
+}
+
+void TestDictionaryStore::firstLetterIndexLastRunWins()
+{
+    // The collation never separates the terms of one letter, so the runs are made up here.
+    TTntStringList terms;
+    for (const QString& term : {u"ая"_qs, u"бя"_qs, u"ав"_qs, u"аг"_qs})
+        terms.append(term);
+    const DictionaryStore::LetterIndex index = buildFirstLetterIndex(terms);
+    QCOMPARE(index[0xE0], 2);
+    QCOMPARE(index[0xE1], 1);
+    QVERIFY_THROWS_EXCEPTION(ListIndexError, buildFirstLetterIndex(TTntStringList()));
+}
+
+void TestDictionaryStore::failuresLeaveStateUnchanged_data()
+{
+    QTest::addColumn<QString>("breakage");
+    QTest::addRow("dictionary cannot be opened") << u"dictionary is a folder"_qs;
+    QTest::addRow("dictionary of 2^31 bytes") << u"huge dictionary"_qs;
+    QTest::addRow("empty dictionary") << u"empty dictionary"_qs;
+    QTest::addRow("user terms cannot be opened") << u"user terms is a folder"_qs;
+}
+
+void TestDictionaryStore::failuresLeaveStateUnchanged()
+{
+    QFETCH(QString, breakage);
+    Fixture f;
+    writeDictionary(f.dir.path(), kSample + fillerEntries(100));
+    QVERIFY(f.load());
+    const QStringList before = f.entries();
+    const DictionaryStore::LetterIndex index = f.store.FirstLetterIndex();
+
+    if (breakage == u"dictionary is a folder") {
+        QVERIFY(QFile::remove(f.store.dictionaryPath()));
+        QVERIFY(QDir().mkpath(f.store.dictionaryPath()));
+    } else if (breakage == u"huge dictionary") {
+        QFile file(f.store.dictionaryPath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(dictionaryfile::kMaxSize)); // sparse: takes no room on disk
+    } else if (breakage == u"empty dictionary") {
+        writeFile(f.store.dictionaryPath(), QByteArray());
+    } else {
+        QVERIFY(QDir().mkpath(f.store.userTermsPath()));
+    }
+
+    QVERIFY_THROWS_EXCEPTION(PlatformError, f.load());
+    QCOMPARE(f.entries(), before);
+    QCOMPARE(f.vords.items.size(), before.size());
+    QVERIFY(f.store.FirstLetterIndex() == index);
+}
+
+void TestDictionaryStore::noEntries()
+{
+    Fixture f;
+    writeDictionary(f.dir.path(), kSample + fillerEntries(100));
+    QVERIFY(f.load());
+    writeDictionary(f.dir.path(), QStringList(120, u"нет черты"_qs));
+    QVERIFY_THROWS_EXCEPTION(ListIndexError, f.load());
+    QVERIFY(f.vords.items.isEmpty());
+    QCOMPARE(f.store.count(), 0);
+    QCOMPARE(f.store.TranslationList().count(), 0);
+    QCOMPARE(f.slotsSet(), 0);
+}
+
+void TestDictionaryStore::brokenUtf8DictionaryWithUserTerms()
+{
+    Fixture f;
+    writeDictionary(f.dir.path(), encode(text(kSample), Encoding::Utf8) + "\xD0");
+    QVERIFY_THROWS_EXCEPTION(ListIndexError, f.load()); // decodes to nothing: no entries
+    QCOMPARE(f.messages.size(), 1);
+
+    writeUserTerms(f.dir.path(), {u"Абзац|абзац"_qs});
+    QVERIFY(f.load());
+    QCOMPARE(f.entries(), QStringList{u"Абзац|абзац"_qs});
+    QCOMPARE(f.messages.size(), 2);
+}
+
+void TestDictionaryStore::damagedFilesNeverCrash()
+{
+    QRandomGenerator random(5);
+    const QList<QByteArray> marks = {QByteArray(), QByteArray("\xFF\xFE"), QByteArray("\xFE\xFF"),
+                                     QByteArray("\xEF\xBB\xBF")};
+    Fixture f;
+    for (int round = 0; round < 400; ++round) {
+        QByteArray noise = marks.at(random.bounded(marks.size()));
+        for (int i = random.bounded(300); i > 0; --i)
+            noise.append(static_cast<char>(random.bounded(4) ? random.bounded(256) : '|'));
+        writeDictionary(f.dir.path(), noise);
+        if (random.bounded(3) == 0)
+            writeFile(f.store.userTermsPath(), marks.at(random.bounded(marks.size())) + noise.right(40));
+        try {
+            f.load();
+        } catch (const PlatformError&) {
+        }
+        verifyConsistent(f);
+    }
+}
+
+void TestDictionaryStore::nonUnicodePlatformFoldsDictionaryLines()
+{
+    Fixture f;
+    writeDictionary(f.dir.path(), QStringList{u"Өрүк|өрүк\tжаңы"_qs, u"Үй|үй"_qs});
+    writeUserTerms(f.dir.path(), {u"Өзөн|өзөн"_qs});
+    QVERIFY(f.load(false));
+    // The dictionary's lines show the letters that windows-1251 holds at their bytes; the
+    // user's own lines are merged as they are.
+    QVERIFY(f.entries().contains(u"Єрїк|єрїк\tжаўы"_qs));
+    QVERIFY(f.entries().contains(u"Їй|їй"_qs));
+    QVERIFY(f.entries().contains(u"Өзөн|өзөн"_qs));
+}
+
+QTEST_GUILESS_MAIN(TestDictionaryStore)
+#include "tst_dictionarystore.moc"

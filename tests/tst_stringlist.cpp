@@ -1,0 +1,195 @@
+#include "collation.h"
+#include "errors.h"
+#include "tntstringlist.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+TTntStringList listOf(const QStringList& lines)
+{
+    TTntStringList list;
+    for (const QString& line : lines)
+        list.append(line);
+    return list;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestStringList : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void unsortedKeepsOrder();
+    void sortingKeepsEqualLines();
+    void sortedAppendDropsEqualLines();
+    void appendAllMatchesAppendingOneByOne();
+    void readingOutOfRangeRaises();
+    void replaceAndRemove();
+    void appendPartSharesText();
+    void savedBytes_data();
+    void savedBytes();
+    void saveAndLoadRoundTrip();
+    void failedSaveKeepsOldFile();
+    void loadingMissingFileRaises();
+};
+
+void TestStringList::unsortedKeepsOrder()
+{
+    const TTntStringList list = listOf({u"в"_qs, u"а"_qs, u"б"_qs, u"а"_qs});
+    QCOMPARE(list.toStringList(), (QStringList{u"в"_qs, u"а"_qs, u"б"_qs, u"а"_qs}));
+}
+
+void TestStringList::sortingKeepsEqualLines()
+{
+    TTntStringList list = listOf({u"Үй|x"_qs, u"ай|y"_qs, u"Ай|Y"_qs, u"Ёж|z"_qs, u"Еж|z"_qs, u"жол"_qs});
+    list.setSorted(true);
+    const QStringList sorted = list.toStringList();
+    QCOMPARE(sorted.size(), 6);
+    QCOMPARE(sorted.mid(2), (QStringList{u"Еж|z"_qs, u"Ёж|z"_qs, u"жол"_qs, u"Үй|x"_qs}));
+    QCOMPARE(QSet<QString>(sorted.begin(), sorted.begin() + 2), (QSet<QString>{u"ай|y"_qs, u"Ай|Y"_qs}));
+}
+
+void TestStringList::sortedAppendDropsEqualLines()
+{
+    TTntStringList list;
+    list.setSorted(true);
+    QCOMPARE(list.append(u"б"), 0);
+    QCOMPARE(list.append(u"г"), 1);
+    QCOMPARE(list.append(u"в"), 1);
+    QCOMPARE(list.append(u"а"), 0);
+    QCOMPARE(list.append(u"В"), -1); // equal but for case
+    QCOMPARE(list.append(u"д"), 4);
+    QCOMPARE(list.toStringList(), (QStringList{u"а"_qs, u"б"_qs, u"в"_qs, u"г"_qs, u"д"_qs}));
+}
+
+void TestStringList::appendAllMatchesAppendingOneByOne()
+{
+    QRandomGenerator random(3);
+    const QStringList alphabet = {u"а"_qs, u"А"_qs, u"б"_qs, u"ё"_qs, u"е"_qs, u"|"_qs, u"ң"_qs};
+    auto word = [&]() {
+        QString w;
+        for (int i = 1 + random.bounded(3); i > 0; --i)
+            w += alphabet.at(random.bounded(alphabet.size()));
+        return w;
+    };
+    for (int round = 0; round < 200; ++round) {
+        TTntStringList main;
+        for (int i = random.bounded(30); i > 0; --i)
+            main.append(word());
+        main.setSorted(true);
+        TTntStringList user;
+        for (int i = random.bounded(15); i > 0; --i)
+            user.append(word());
+
+        TTntStringList oneByOne = main;
+        for (qsizetype i = 0; i < user.count(); ++i)
+            oneByOne.append(user.at(i));
+        TTntStringList all = main;
+        all.appendAll(user);
+        QCOMPARE(all.toStringList(), oneByOne.toStringList());
+        QCOMPARE(main.count() <= all.count(), true);
+    }
+}
+
+void TestStringList::readingOutOfRangeRaises()
+{
+    const TTntStringList list = listOf({u"a"_qs});
+    QVERIFY_THROWS_EXCEPTION(ListIndexError, list.at(1));
+    QVERIFY_THROWS_EXCEPTION(ListIndexError, list.at(-1));
+    QVERIFY_THROWS_EXCEPTION(ListIndexError, TTntStringList().at(0));
+}
+
+void TestStringList::replaceAndRemove()
+{
+    TTntStringList list = listOf({u"a"_qs, u"b"_qs, u"c"_qs});
+    TTntStringList copy = list;
+    list.replace(1, u"bb");
+    list.removeAt(0);
+    QCOMPARE(list.toStringList(), (QStringList{u"bb"_qs, u"c"_qs}));
+    QCOMPARE(copy.toStringList(), (QStringList{u"a"_qs, u"b"_qs, u"c"_qs})); // copies are independent
+    QVERIFY_THROWS_EXCEPTION(ListIndexError, list.removeAt(2));
+}
+
+void TestStringList::appendPartSharesText()
+{
+    TTntStringList lines;
+    lines.loadFromText(u"терм|пер\tевод\nx|"_qs);
+    TTntStringList parts;
+    parts.appendPart(lines, 0, 5, 8);
+    parts.appendPart(lines, 1, 2, 0);
+    parts.append(u"own");
+    QCOMPARE(parts.toStringList(), (QStringList{u"пер\tевод"_qs, QString(), u"own"_qs}));
+    QCOMPARE(parts.at(0).utf16(), lines.at(0).utf16() + 5);
+}
+
+void TestStringList::savedBytes_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addRow("empty list") << QStringList() << QByteArray("\xFF\xFE");
+    QTest::addRow("one line") << QStringList{u"Аб|в"_qs}
+                              << QByteArray("\xFF\xFE\x10\x04\x31\x04|\0\x32\x04\r\0\n\0", 14);
+    QTest::addRow("empty line") << QStringList{QString()} << QByteArray("\xFF\xFE\r\0\n\0", 6);
+}
+
+void TestStringList::savedBytes()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Термины пользователя.txt"_qs);
+    listOf(lines).saveToFile(path);
+    QCOMPARE(readAll(path), bytes);
+}
+
+void TestStringList::saveAndLoadRoundTrip()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"list.txt"_qs);
+    const QStringList lines = {u"Өрүк|өрүк\tкурага"_qs, QString(), u"|без термина"_qs, u"x|y|z"_qs, u" пробел "_qs};
+    listOf(lines).saveToFile(path);
+    TTntStringList loaded;
+    loaded.append(u"old content is replaced");
+    loaded.loadFromFile(path);
+    QCOMPARE(loaded.toStringList(), lines);
+}
+
+void TestStringList::failedSaveKeepsOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"terms.txt"_qs);
+    listOf({u"старое|значение"_qs}).saveToFile(path);
+    const QByteArray before = readAll(path);
+
+    // A folder that stands where the new file's parts would be written cannot be written to.
+    const QString blocked = dir.filePath(u"folder"_qs);
+    QVERIFY(QDir().mkpath(blocked));
+    QVERIFY_THROWS_EXCEPTION(FileError, listOf({u"a"_qs}).saveToFile(blocked));
+    QVERIFY_THROWS_EXCEPTION(FileError, listOf({u"a"_qs}).saveToFile(dir.filePath(u"missing/terms.txt"_qs)));
+    QCOMPARE(readAll(path), before);
+    QVERIFY(QFileInfo(blocked).isDir());
+}
+
+void TestStringList::loadingMissingFileRaises()
+{
+    QTemporaryDir dir;
+    TTntStringList list = listOf({u"kept"_qs});
+    QVERIFY_THROWS_EXCEPTION(FileError, list.loadFromFile(dir.filePath(u"none.txt"_qs)));
+    QVERIFY_THROWS_EXCEPTION(FileError, list.loadFromFile(dir.path())); // a folder
+    QCOMPARE(list.toStringList(), QStringList{u"kept"_qs});
+}
+
+QTEST_GUILESS_MAIN(TestStringList)
+#include "tst_stringlist.moc"

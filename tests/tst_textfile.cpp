@@ -1,0 +1,158 @@
+#include "textfile.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace textfile;
+
+namespace {
+
+QByteArray utf16(const QString& text, bool little)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const char lo = static_cast<char>(u & 0xFF);
+        const char hi = static_cast<char>(u >> 8);
+        bytes.append(little ? lo : hi);
+        bytes.append(little ? hi : lo);
+    }
+    return bytes;
+}
+
+QStringList linesOf(const QString& text)
+{
+    QStringList lines;
+    for (const LineSpan& span : splitLines(text))
+        lines.append(text.mid(span.offset, span.length));
+    return lines;
+}
+
+} // namespace
+
+class TestTextFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void decoding_data();
+    void decoding();
+    void decodingInPiecesMatchesWhole();
+    void lines_data();
+    void lines();
+};
+
+void TestTextFile::decoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    const QString sample = u"Өрүк|ңы\tё"_qs;
+
+    QTest::addRow("utf-16le") << QByteArray("\xFF\xFE") + utf16(sample, true) << sample;
+    QTest::addRow("utf-16be") << QByteArray("\xFE\xFF") + utf16(sample, false) << sample;
+    QTest::addRow("utf-8") << QByteArray("\xEF\xBB\xBF") + sample.toUtf8() << sample;
+    QTest::addRow("ansi") << QByteArray("\xCF\xF0\xE8|a") << u"При|a"_qs;
+    QTest::addRow("utf-8 without mark is ansi") << u"ё"_qs.toUtf8() << u"С‘"_qs;
+
+    QTest::addRow("empty file") << QByteArray() << QString();
+    QTest::addRow("one byte is ansi") << QByteArray("A") << u"A"_qs;
+    QTest::addRow("utf-16 mark alone") << QByteArray("\xFF\xFE") << QString();
+    QTest::addRow("utf-16 mark and one byte") << QByteArray("\xFF\xFE"
+                                                            "A")
+                                              << QString();
+    QTest::addRow("utf-16 odd final byte ignored") << QByteArray("\xFF\xFE"
+                                                                 "A\0B",
+                                                                 5)
+                                                   << u"A"_qs;
+    QTest::addRow("utf-8 mark alone") << QByteArray("\xEF\xBB\xBF") << QString();
+    QTest::addRow("two bytes of a utf-8 mark are ansi") << QByteArray("\xEF\xBB") << u"п»"_qs;
+
+    // A lead byte lacking a continuation byte empties the whole text, wherever it stands.
+    QTest::addRow("utf-8 truncated at the end") << QByteArray("\xEF\xBB\xBF"
+                                                              "abc\xD0")
+                                                << QString();
+    QTest::addRow("utf-8 three-byte sequence cut") << QByteArray("\xEF\xBB\xBF"
+                                                                 "abc\xE2\x80")
+                                                   << QString();
+    QTest::addRow("utf-8 bad continuation") << QByteArray("\xEF\xBB\xBF"
+                                                          "a\xD0"
+                                                          "b")
+                                            << QString();
+    QTest::addRow("utf-8 stray continuation byte as lead") << QByteArray("\xEF\xBB\xBF"
+                                                                         "\x80"
+                                                                         "a")
+                                                           << QString();
+    QTest::addRow("utf-8 broken after a nul") << QByteArray("\xEF\xBB\xBF"
+                                                            "a\0\xD0",
+                                                            6)
+                                              << QString();
+    QTest::addRow("utf-8 three bytes") << QByteArray("\xEF\xBB\xBF\xE2\x80\xA8") << u"\u2028"_qs;
+
+    QTest::addRow("nul ends utf-8") << QByteArray("\xEF\xBB\xBF"
+                                                  "ab\0cd",
+                                                  8)
+                                    << u"ab"_qs;
+    QTest::addRow("nul ends utf-16") << QByteArray("\xFF\xFE"
+                                                   "a\0\0\0b\0",
+                                                   8)
+                                     << u"a"_qs;
+    QTest::addRow("nul ends ansi") << QByteArray("ab\0cd", 5) << u"ab"_qs;
+}
+
+void TestTextFile::decoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(decode(bytes), text);
+}
+
+void TestTextFile::decodingInPiecesMatchesWhole()
+{
+    // Cutting the bytes anywhere, a mark or a sequence included, changes nothing.
+    QRandomGenerator random(11);
+    const QList<QByteArray> marks = {QByteArray(), QByteArray("\xFF\xFE"), QByteArray("\xFE\xFF"),
+                                     QByteArray("\xEF\xBB\xBF")};
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes = marks.at(random.bounded(marks.size()));
+        const QString text = u"Аб ңү|x\tё\r\n"_qs.repeated(1 + random.bounded(4));
+        bytes += random.bounded(2) ? text.toUtf8() : utf16(text, true);
+        if (random.bounded(4) == 0)
+            bytes[random.bounded(bytes.size())] = static_cast<char>(random.bounded(256)); // noise
+        if (random.bounded(4) == 0)
+            bytes.chop(random.bounded(3));
+        TextDecoder decoder(random.bounded(2) ? bytes.size() : 0);
+        qsizetype at = 0;
+        while (at < bytes.size()) {
+            const qsizetype piece = 1 + random.bounded(5);
+            decoder.feed(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+            at += piece;
+        }
+        QCOMPARE(decoder.finish(), decode(bytes));
+    }
+}
+
+void TestTextFile::lines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addRow("empty text has no lines") << QString() << QStringList();
+    QTest::addRow("crlf") << u"a\r\nb\r\n"_qs << QStringList{u"a"_qs, u"b"_qs};
+    QTest::addRow("lf") << u"a\nb"_qs << QStringList{u"a"_qs, u"b"_qs};
+    QTest::addRow("cr") << u"a\rb\r"_qs << QStringList{u"a"_qs, u"b"_qs};
+    QTest::addRow("line separator") << u"a\u2028b"_qs << QStringList{u"a"_qs, u"b"_qs};
+    QTest::addRow("lf cr gives an empty line") << u"a\n\rb"_qs << QStringList{u"a"_qs, QString(), u"b"_qs};
+    QTest::addRow("cr lf separator is one break") << u"a\r\n\u2028b"_qs << QStringList{u"a"_qs, u"b"_qs};
+    QTest::addRow("separator cr is two") << u"a\u2028\rb"_qs << QStringList{u"a"_qs, QString(), u"b"_qs};
+    QTest::addRow("blank lines kept") << u"\n\nx"_qs << QStringList{QString(), QString(), u"x"_qs};
+    QTest::addRow("nothing trimmed") << u" a\t \n"_qs << QStringList{u" a\t "_qs};
+}
+
+void TestTextFile::lines()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QCOMPARE(linesOf(text), lines);
+}
+
+QTEST_GUILESS_MAIN(TestTextFile)
+#include "tst_textfile.moc"

@@ -1,0 +1,127 @@
+#include "cli.h"
+
+#include "dictionaryfile.h"
+#include "dictionarystore.h"
+#include "errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <functional>
+#include <map>
+
+namespace bilimordic {
+namespace {
+
+const QString kUsage =
+    QStringLiteral("Usage: bilimor-dic COMMAND ARGUMENTS\n"
+                   "\n"
+                   "Commands:\n"
+                   "  pack SOURCE OUT.dic   scramble a text file (any encoding) into a dictionary file\n"
+                   "  unpack IN.dic OUT     unscramble a dictionary file back into its text file\n"
+                   "  list DIR              load DIR/Bilimor.dic and DIR/Термины пользователя.txt as the\n"
+                   "                        viewer does and print every entry as term|translation\n"
+                   "  --help                show this help\n"
+                   "\n"
+                   "Output is UTF-8, one entry a line; the TABs that separate translation lines are kept.\n"
+                   "Exit status: 0 on success, 2 when a dictionary or file cannot be read or written,\n"
+                   "64 for a usage error.\n");
+
+// A term list that only keeps its items, for loading without a window.
+class PlainTermItems : public TermItems
+{
+public:
+    void clear() override { m_terms = TTntStringList(); }
+    void assign(const TTntStringList& terms) override { m_terms = terms; }
+
+private:
+    TTntStringList m_terms;
+};
+
+// The viewer's message boxes, written to the error stream.
+ErrorMessage messagesTo(QTextStream& err)
+{
+    return [&err](const QString& caption, const QString& text) {
+        QString plain = text;
+        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        err << caption << ": " << plain << Qt::endl;
+    };
+}
+
+int usageError(QTextStream& err, const QString& problem)
+{
+    err << "bilimor-dic: " << problem << "\n"
+        << "Try 'bilimor-dic --help'." << Qt::endl;
+    return kExitUsage;
+}
+
+int scrambleFile(const QStringList& args, QTextStream& err)
+{
+    QFile source(args.at(0));
+    if (!source.open(QIODevice::ReadOnly)) {
+        err << "bilimor-dic: cannot read " << args.at(0) << ": " << source.errorString() << Qt::endl;
+        return kExitFailure;
+    }
+    const QByteArray bytes = dictionaryfile::scrambled(source.readAll());
+    QSaveFile target(args.at(1));
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit()) {
+        err << "bilimor-dic: cannot write " << args.at(1) << ": " << target.errorString() << Qt::endl;
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+int listEntries(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    DictionaryStore store(args.at(0));
+    PlainTermItems vords;
+    try {
+        if (!store.load_dic(vords, true, messagesTo(err)))
+            return kExitFailure;
+    } catch (const PlatformError& e) {
+        err << "bilimor-dic: the dictionary could not be loaded: " << e.message() << Qt::endl;
+        return kExitFailure;
+    }
+    const TTntStringList& terms = store.TermList();
+    const TTntStringList& translations = store.TranslationList();
+    for (qsizetype i = 0; i < store.count(); ++i)
+        out << terms.at(i) << '|' << translations.at(i) << '\n';
+    out.flush();
+    return kExitOk;
+}
+
+struct Command
+{
+    int argumentCount;
+    std::function<int(const QStringList&, QTextStream&, QTextStream&)> run;
+};
+
+} // namespace
+
+int run(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    if (args.isEmpty())
+        return usageError(err, QStringLiteral("no command given."));
+    if (args.first() == u"--help" || args.first() == u"-h" || args.first() == u"help") {
+        out << kUsage;
+        out.flush();
+        return kExitOk;
+    }
+
+    const std::map<QString, Command> commands = {
+        {QStringLiteral("pack"), {2, [](const auto& a, auto&, auto& e) { return scrambleFile(a, e); }}},
+        {QStringLiteral("unpack"), {2, [](const auto& a, auto&, auto& e) { return scrambleFile(a, e); }}},
+        {QStringLiteral("list"), {1, listEntries}},
+    };
+    const auto command = commands.find(args.first());
+    if (command == commands.end())
+        return usageError(err, QStringLiteral("unknown command '%1'.").arg(args.first()));
+    const QStringList rest = args.mid(1);
+    if (rest.size() != command->second.argumentCount)
+        return usageError(
+            err, QStringLiteral("'%1' takes %2 argument(s).").arg(args.first()).arg(command->second.argumentCount));
+    return command->second.run(rest, out, err);
+}
+
+} // namespace bilimordic
