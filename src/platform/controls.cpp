@@ -1,1 +1,387 @@
 #include "controls.h"
+
+#include "textservices.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <qdrawutil.h>
+
+// ---------------------------------------------------------------------------------------------
+// TermListModel
+
+void TermListModel::setItems(const TTntStringList& items)
+{
+    beginResetModel();
+    m_items = items;
+    endResetModel();
+}
+
+int TermListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_items.count());
+}
+
+QVariant TermListModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_items.count())
+        return {};
+    return m_items.strings(index.row());
+}
+
+// ---------------------------------------------------------------------------------------------
+// TTntListBox
+
+TTntListBox::TTntListBox(QWidget* parent) : QListView(parent)
+{
+    m_model = new TermListModel(this);
+    setModel(m_model);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideRight);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &TTntListBox::selectionChangedByUser);
+    connect(this, &QAbstractItemView::doubleClicked, this, &TTntListBox::OnDblClick);
+}
+
+void TTntListBox::selectionChangedByUser()
+{
+    if (!m_settingByCode)
+        Q_EMIT OnClick();
+}
+
+void TTntListBox::clearItems()
+{
+    setItems(TTntStringList());
+}
+
+void TTntListBox::setItems(const TTntStringList& items)
+{
+    const QScopedValueRollback guard(m_settingByCode, true);
+    m_model->setItems(items);
+    selectionModel()->clear();
+}
+
+int TTntListBox::ItemIndex() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() && selectionModel()->isSelected(current) ? current.row() : -1;
+}
+
+void TTntListBox::setItemIndex(int index)
+{
+    if (index == ItemIndex())
+        return;
+    const QScopedValueRollback guard(m_settingByCode, true);
+    if (index < 0 || index >= count()) {
+        selectionModel()->clear();
+        return;
+    }
+    const QModelIndex item = m_model->index(index);
+    setCurrentIndex(item);
+    scrollTo(item, QAbstractItemView::EnsureVisible);
+}
+
+int TTntListBox::topIndex() const
+{
+    return indexAt(QPoint(0, 0)).row();
+}
+
+void TTntListBox::setTopIndex(int index)
+{
+    if (index < 0 || index >= count() || index == topIndex())
+        return;
+    scrollTo(m_model->index(index), QAbstractItemView::PositionAtTop);
+}
+
+int TTntListBox::findStringExact(QStringView text) const
+{
+    const TTntStringList& items = m_model->items();
+    for (qsizetype i = 0; i < items.count(); ++i) {
+        const QStringView item = items.at(i);
+        if (item.size() != text.size())
+            continue;
+        bool equal = true;
+        for (qsizetype k = 0; k < text.size() && equal; ++k)
+            equal = textservices::toLowerUnit(item[k].unicode()) == textservices::toLowerUnit(text[k].unicode());
+        if (equal)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TTntEdit
+
+TTntEdit::TTntEdit(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, &TTntEdit::OnChange);
+}
+
+int TTntEdit::selStart() const
+{
+    return hasSelectedText() ? selectionStart() : cursorPosition();
+}
+
+void TTntEdit::setSelLength(int length)
+{
+    const int start = selStart();
+    if (length <= 0)
+        setCursorPosition(start);
+    else
+        setSelection(start, length);
+}
+
+void TTntEdit::focusInEvent(QFocusEvent* event)
+{
+    // Entering by Tab keeps the text unselected.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&plain);
+        return;
+    }
+    QLineEdit::focusInEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TTntMemo
+
+TTntMemo::TTntMemo(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+QString TTntMemo::Text() const
+{
+    QString text = toPlainText();
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return text;
+}
+
+QStringList TTntMemo::Lines() const
+{
+    const QString text = toPlainText();
+    if (text.isEmpty())
+        return {};
+    QStringList lines = text.split(u'\n');
+    if (text.endsWith(u'\n'))
+        lines.removeLast();
+    return lines;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TTntStatusBar
+
+TTntStatusBar::TTntStatusBar(QWidget* parent) : QWidget(parent)
+{
+    setFixedHeight(19);
+    setPanelWidths({50});
+}
+
+void TTntStatusBar::setPanelWidths(const QList<int>& widths)
+{
+    m_panels.resize(widths.size());
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        m_panels[i].width = widths[i];
+    update();
+}
+
+void TTntStatusBar::setPanelText(int i, const QString& text)
+{
+    if (i < 0 || i >= m_panels.size() || m_panels[i].text == text)
+        return;
+    m_panels[i].text = text;
+    update(panelRect(i));
+}
+
+int TTntStatusBar::panelWidth(int i) const
+{
+    return panelRect(i).width();
+}
+
+QRect TTntStatusBar::panelRect(int i) const
+{
+    if (i < 0 || i >= m_panels.size())
+        return {};
+    int left = 0;
+    for (int k = 0; k < i; ++k)
+        left += m_panels[k].width;
+    const int width = i == m_panels.size() - 1 ? std::max(0, this->width() - left) : m_panels[i].width;
+    return QRect(left, 0, width, height());
+}
+
+QSize TTntStatusBar::sizeHint() const
+{
+    return QSize(200, 19);
+}
+
+void TTntStatusBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    for (int i = 0; i < m_panels.size(); ++i) {
+        const QRect rect = panelRect(i).adjusted(0, 2, -2, 0);
+        qDrawShadePanel(&painter, rect, palette(), true, 1);
+        const QRect textRect = rect.adjusted(3, 0, -2, 0);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                         fontMetrics().elidedText(m_panels[i].text, Qt::ElideRight, textRect.width()));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TTntPanel
+
+TTntPanel::TTntPanel(QWidget* parent) : QFrame(parent)
+{
+    setBevelOuter(Bevel::Raised);
+}
+
+void TTntPanel::setBevelOuter(Bevel bevel)
+{
+    switch (bevel) {
+    case Bevel::None:
+        setFrameStyle(QFrame::NoFrame);
+        break;
+    case Bevel::Raised:
+        setFrameStyle(QFrame::Panel | QFrame::Raised);
+        break;
+    case Bevel::Lowered:
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        break;
+    }
+    setLineWidth(1);
+}
+
+void TTntPanel::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    update();
+}
+
+void TTntPanel::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (m_caption.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(contentsRect(), Qt::AlignCenter, m_caption);
+}
+
+void TTntPanel::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void TTntPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT OnClick();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TTntLabel
+
+void TTntLabel::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void TTntLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TBevel
+
+TBevel::TBevel(QWidget* parent, Shape shape) : QWidget(parent), m_shape(shape)
+{}
+
+void TBevel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QColor dark = palette().color(QPalette::Dark);
+    const QColor light = palette().color(QPalette::Light);
+    if (m_shape == Shape::BottomLine) {
+        painter.setPen(dark);
+        painter.drawLine(0, height() - 2, width() - 1, height() - 2);
+        painter.setPen(light);
+        painter.drawLine(0, height() - 1, width() - 1, height() - 1);
+        return;
+    }
+    qDrawShadeRect(&painter, rect(), palette(), true, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons, splitter, progress bar
+
+TTntBitBtn::TTntBitBtn(QWidget* parent) : QPushButton(parent)
+{
+    setAutoDefault(false);
+}
+
+TButton::TButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
+{}
+
+void TButton::setCancel(bool cancel)
+{
+    m_cancel = cancel;
+    if (cancel && !m_escape) {
+        m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        m_escape->setContext(Qt::WindowShortcut);
+        connect(m_escape, &QShortcut::activated, this, &QPushButton::click);
+    }
+    if (m_escape)
+        m_escape->setEnabled(cancel);
+}
+
+TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
+{
+    setCheckable(true);
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+TTntSplitter::TTntSplitter(QWidget* parent) : QSplitter(Qt::Horizontal, parent)
+{
+    setHandleWidth(4);
+    setChildrenCollapsible(false);
+}
+
+TProgressBar::TProgressBar(QWidget* parent) : QProgressBar(parent)
+{
+    setRange(0, 100);
+    setValue(0);
+    setTextVisible(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TForm
+
+TForm::TForm(QWidget* parent) : QDialog(parent)
+{}
+
+int TForm::ShowModal()
+{
+    return exec();
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    // Esc closes a window only through its cancel button, which catches the key itself.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

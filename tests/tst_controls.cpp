@@ -1,0 +1,342 @@
+#include "application.h"
+#include "controls.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+TTntStringList listOf(const QStringList& lines)
+{
+    TTntStringList list;
+    for (const QString& line : lines)
+        list.append(line);
+    return list;
+}
+
+} // namespace
+
+class TestControls : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void listBoxSelectionFromCodeRaisesNothing();
+    void listBoxUserSelectionRaisesClick();
+    void listBoxTopIndex();
+    void listBoxExactSearch_data();
+    void listBoxExactSearch();
+    void listBoxHoldsAMillionItems();
+    void editChangeEvent();
+    void editSelection();
+    void memoLines_data();
+    void memoLines();
+    void statusBarPanels();
+    void speedButtonLatches();
+    void cancelButtonTakesEsc();
+    void messageBoxSeam();
+    void guardedHandlerReportsErrors();
+    void hintFollowsThePointer();
+    void tickSource();
+};
+
+void TestControls::cleanup()
+{
+    application::setMessageHandler({});
+    application::setTickSource({});
+}
+
+void TestControls::listBoxSelectionFromCodeRaisesNothing()
+{
+    TTntListBox box;
+    box.setItems(listOf({u"а"_qs, u"б"_qs, u"в"_qs}));
+    QSignalSpy clicks(&box, &TTntListBox::OnClick);
+    QCOMPARE(box.ItemIndex(), -1);
+    box.setItemIndex(1);
+    QCOMPARE(box.ItemIndex(), 1);
+    box.setItemIndex(1);
+    box.setItemIndex(-1);
+    QCOMPARE(box.ItemIndex(), -1);
+    box.setItemIndex(7); // outside the list: nothing selected
+    QCOMPARE(box.ItemIndex(), -1);
+    QCOMPARE(clicks.count(), 0);
+    box.setItemIndex(2);
+    box.setItems(listOf({u"x"_qs}));
+    QCOMPARE(box.ItemIndex(), -1); // new items, no selection
+    QCOMPARE(clicks.count(), 0);
+}
+
+void TestControls::listBoxUserSelectionRaisesClick()
+{
+    TTntListBox box;
+    box.setItems(listOf({u"а"_qs, u"б"_qs, u"в"_qs}));
+    box.resize(200, 200);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QSignalSpy clicks(&box, &TTntListBox::OnClick);
+    QSignalSpy doubleClicks(&box, &TTntListBox::OnDblClick);
+
+    const QPoint second = box.visualRect(box.model()->index(1, 0)).center();
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, second);
+    QCOMPARE(box.ItemIndex(), 1);
+    QCOMPARE(clicks.count(), 1);
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, second); // the same item: no change
+    QCOMPARE(clicks.count(), 1);
+
+    QTest::keyClick(&box, Qt::Key_Down);
+    QCOMPARE(box.ItemIndex(), 2);
+    QCOMPARE(clicks.count(), 2);
+    QTest::keyClick(&box, Qt::Key_Up);
+    QCOMPARE(box.ItemIndex(), 1);
+    QCOMPARE(clicks.count(), 3);
+
+    QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, second);
+    QCOMPARE(doubleClicks.count(), 1);
+}
+
+void TestControls::listBoxTopIndex()
+{
+    QStringList items;
+    for (int i = 0; i < 100; ++i)
+        items.append(QString::number(i));
+    TTntListBox box;
+    box.setItems(listOf(items));
+    box.resize(120, 150);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.topIndex(), 0);
+    box.setTopIndex(40);
+    QCOMPARE(box.topIndex(), 40);
+    box.setTopIndex(-1); // outside the list: nothing happens
+    QCOMPARE(box.topIndex(), 40);
+    box.setTopIndex(99); // as far as the scroll range allows
+    QVERIFY(box.topIndex() > 40 && box.topIndex() < 99);
+    box.setItemIndex(3); // selecting scrolls the item into view
+    QVERIFY(box.topIndex() <= 3);
+}
+
+void TestControls::listBoxExactSearch_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+    QTest::addRow("exact") << u"Закон"_qs << 1;
+    QTest::addRow("case aside, first match") << u"ЗАКОН"_qs << 1;
+    QTest::addRow("kyrgyz letters in either case") << u"өКМӨТ"_qs << 3;
+    QTest::addRow("a beginning is no match") << u"Зак"_qs << -1;
+    QTest::addRow("empty term") << QString() << 0;
+}
+
+void TestControls::listBoxExactSearch()
+{
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    TTntListBox box;
+    box.setItems(listOf({QString(), u"Закон"_qs, u"закон"_qs, u"Өкмөт"_qs}));
+    QCOMPARE(box.findStringExact(text), index);
+}
+
+void TestControls::listBoxHoldsAMillionItems()
+{
+    TTntStringList items;
+    items.reserve(1000000, 8000000);
+    for (int i = 0; i < 1000000; ++i)
+        items.append(QString::number(i));
+    TTntListBox box;
+    box.resize(200, 300);
+    box.setItems(items);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.count(), 1000000);
+    box.setItemIndex(999999);
+    QCOMPARE(box.item(box.ItemIndex()), u"999999"_qs);
+    QVERIFY(box.topIndex() > 999900);
+}
+
+void TestControls::editChangeEvent()
+{
+    TTntEdit edit;
+    int changes = 0;
+    QString seen;
+    connect(&edit, &TTntEdit::OnChange, this, [&] {
+        ++changes;
+        seen = edit.Text();
+    });
+    edit.setText(u"абв"_qs);
+    QCOMPARE(changes, 1); // raised before setText returned
+    QCOMPARE(seen, u"абв"_qs);
+    edit.setText(u"абв"_qs);
+    QCOMPARE(changes, 1);
+    edit.setText(u"АБВ"_qs);
+    QCOMPARE(changes, 2);
+}
+
+void TestControls::editSelection()
+{
+    QWidget window;
+    auto* first = new TTntEdit(&window);
+    auto* edit = new TTntEdit(&window);
+    edit->move(0, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setText(u"термин"_qs);
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Tab);
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(edit->selLength(), 0); // entering by Tab selects nothing
+    edit->setSelStart(2);
+    edit->setSelLength(3);
+    QCOMPARE(edit->selectedText(), u"рми"_qs);
+    edit->setSelLength(0);
+    QCOMPARE(edit->selStart(), 2);
+    edit->setSelStart(edit->Text().size());
+    QCOMPARE(edit->cursorPosition(), 6);
+}
+
+void TestControls::memoLines_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("empty") << QString() << QStringList() << QString();
+    QTest::addRow("two lines") << u"один\nдва"_qs << QStringList{u"один"_qs, u"два"_qs} << u"один\r\nдва"_qs;
+    QTest::addRow("empty middle line") << u"a\n\nb"_qs << QStringList{u"a"_qs, QString(), u"b"_qs} << u"a\r\n\r\nb"_qs;
+    QTest::addRow("final line break adds no line") << u"a\n"_qs << QStringList{u"a"_qs} << u"a\r\n"_qs;
+}
+
+void TestControls::memoLines()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, text);
+    TTntMemo memo;
+    memo.setPlainText(typed);
+    QCOMPARE(memo.Lines(), lines);
+    QCOMPARE(memo.Text(), text);
+}
+
+void TestControls::statusBarPanels()
+{
+    TTntStatusBar bar;
+    bar.setPanelWidths({186, 50});
+    bar.resize(655, 19);
+    QCOMPARE(bar.height(), 19);
+    QCOMPARE(bar.panelRect(0), QRect(0, 0, 186, 19));
+    QCOMPARE(bar.panelRect(1), QRect(186, 0, 655 - 186, 19)); // the last reaches the right end
+    bar.setPanelText(1, u"подсказка"_qs);
+    QCOMPARE(bar.panelText(1), u"подсказка"_qs);
+}
+
+void TestControls::speedButtonLatches()
+{
+    TSpeedButton button;
+    QList<bool> seen;
+    connect(&button, &QToolButton::clicked, this, [&] { seen.append(button.down()); });
+    button.click();
+    button.click();
+    QCOMPARE(seen, (QList<bool>{true, false})); // inverted before the handler runs
+    QCOMPARE(button.focusPolicy(), Qt::NoFocus);
+}
+
+void TestControls::cancelButtonTakesEsc()
+{
+    TForm form;
+    auto* ok = new TButton(u"ОК"_qs, &form);
+    auto* close = new TButton(u"Закрыть"_qs, &form);
+    close->move(0, 40);
+    QSignalSpy okClicks(ok, &QPushButton::clicked);
+    QSignalSpy closeClicks(close, &QPushButton::clicked);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QVERIFY(form.isVisible()); // without a cancel button Esc does nothing
+    close->setCancel(true);
+    QTest::keyClick(ok, Qt::Key_Escape);
+    QCOMPARE(closeClicks.count(), 1);
+    QCOMPARE(okClicks.count(), 0);
+}
+
+void TestControls::messageBoxSeam()
+{
+    QList<application::MessageRequest> requests;
+    application::setMessageHandler([&](const application::MessageRequest& request) {
+        requests.append(request);
+        return application::MessageAnswer::No;
+    });
+    application::setTitle(u"Кевортан"_qs);
+    QCOMPARE(application::messageBox(u"Удаление термина"_qs, u"Действительно хотите удалить?"_qs,
+                                     application::MessageIcon::Information, application::MessageButtons::YesNo),
+             application::MessageAnswer::No);
+    application::showMessage(u"Текст"_qs);
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests[0].caption, u"Удаление термина"_qs);
+    QCOMPARE(requests[0].buttons, application::MessageButtons::YesNo);
+    QCOMPARE(requests[1].kind, application::MessageRequest::Kind::Plain);
+    QCOMPARE(requests[1].caption, u"Кевортан"_qs);
+    QCOMPARE(requests[1].icon, application::MessageIcon::None);
+}
+
+void TestControls::guardedHandlerReportsErrors()
+{
+    QList<application::MessageRequest> requests;
+    application::setMessageHandler([&](const application::MessageRequest& request) {
+        requests.append(request);
+        return application::MessageAnswer::Ok;
+    });
+    TTntStringList empty;
+    bool after = false;
+    auto handler = application::guarded([&] {
+        empty.at(3);
+        after = true;
+    });
+    handler();
+    QVERIFY(!after);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests[0].text, u"Индекс списка вне границ (3)"_qs);
+    QCOMPARE(requests[0].icon, application::MessageIcon::Error);
+}
+
+void TestControls::hintFollowsThePointer()
+{
+    QWidget window;
+    window.resize(300, 100);
+    auto* button = new QPushButton(&window);
+    button->setGeometry(10, 10, 40, 25);
+    application::setHint(button, u"Добавление|Добавление нового термина"_qs);
+    auto* plain = new QWidget(&window);
+    plain->setGeometry(100, 10, 100, 50);
+    auto* inner = new QWidget(button); // a child without a hint takes its parent's
+    inner->setGeometry(2, 2, 10, 10);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto& tracker = application::HintTracker::instance();
+    // A click of the window's own takes the pointer over from the windows of earlier tests.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(290, 90));
+    QSignalSpy changes(&tracker, &application::HintTracker::hintChanged);
+
+    QTest::mouseMove(button, QPoint(30, 15));
+    QTRY_COMPARE(tracker.hint(), u"Добавление нового термина"_qs);
+    QCOMPARE(button->toolTip(), u"Добавление"_qs);
+    QTest::mouseMove(inner, QPoint(3, 3));
+    QTRY_COMPARE(tracker.hint(), u"Добавление нового термина"_qs);
+    QTest::mouseMove(plain, QPoint(20, 20));
+    QTRY_COMPARE(tracker.hint(), QString());
+    QCOMPARE(changes.count(), 2);
+    QCOMPARE(application::longHint(u"без черты"_qs), u"без черты"_qs);
+}
+
+void TestControls::tickSource()
+{
+    quint32 now = 0xFFFFFFF0u;
+    application::setTickSource([&] { return now; });
+    QCOMPARE(application::GetTickCount(), 0xFFFFFFF0u);
+    now = 5;
+    QCOMPARE(application::GetTickCount() - 0xFFFFFFF0u, 21u); // the difference survives the wrap
+    application::setTickSource({});
+    const quint32 a = application::GetTickCount();
+    QTest::qWait(20);
+    QVERIFY(application::GetTickCount() - a >= 15);
+}
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"
