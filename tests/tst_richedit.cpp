@@ -1,9 +1,857 @@
+#include "drawinglock.h"
+#include "tntrichedit.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextList>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+using drawinglock::LockWindowUpdate;
+using Numbering = TTntRichEdit::Numbering;
+
+namespace {
+
+// Suspends the painting of a widget for a scope, as the program does while it rebuilds a view.
+class PaintingLock
+{
+public:
+    PaintingLock(QWidget* widget, bool active) : m_active(active && LockWindowUpdate(widget)) {}
+    ~PaintingLock() { release(); }
+    PaintingLock(const PaintingLock&) = delete;
+    PaintingLock& operator=(const PaintingLock&) = delete;
+
+    void release()
+    {
+        if (std::exchange(m_active, false))
+            LockWindowUpdate(nullptr);
+    }
+
+private:
+    bool m_active;
+};
+
+// A format in words, so that a failed comparison says what differs.
+QString describe(const TTntRichEdit::CharFormat& format)
+{
+    QStringList words;
+    words << (format.autoColor ? u"auto "_qs : u"explicit "_qs) + format.color.name();
+    if (format.bold)
+        words << u"bold"_qs;
+    if (format.italic)
+        words << u"italic"_qs;
+    if (format.underline)
+        words << u"underline"_qs;
+    if (format.strikeOut)
+        words << u"strike-out"_qs;
+    return words.join(u' ');
+}
+
+QString plainFormat(const TTntRichEdit& edit)
+{
+    return describe({true, edit.palette().color(QPalette::Text), false, false, false, false});
+}
+
+QString boldIn(const QColor& color)
+{
+    return describe({false, color, true, false, false, false});
+}
+
+// Rows for a test that runs the same steps with painting going on and with painting locked.
+void addPaintingRows(const char* name)
+{
+    QTest::addRow("%s", name) << false;
+    QTest::addRow("%s, painting locked", name) << true;
+}
+
+// The position the view settles on for a CR-LF position in a text whose breaks are all CR LF.
+int settled(const QString& text, int position)
+{
+    position = std::clamp(position, 0, int(text.size()));
+    if (position > 0 && position < text.size() && text[position - 1] == u'\r' && text[position] == u'\n')
+        return position - 1;
+    return position;
+}
+
+int lineStartOf(const QString& text, int position)
+{
+    return position == 0 ? 0 : int(text.lastIndexOf(u'\n', position - 1)) + 1;
+}
+
+QColor highlight()
+{
+    return QApplication::palette().color(QPalette::Highlight);
+}
+
+class PaintCounter : public QWidget
+{
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+} // namespace
 
 class TestRichEdit : public QObject
 {
     Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void textAndLines_data();
+    void textAndLines();
+    void positionsInCrLfUnits_data();
+    void positionsInCrLfUnits();
+    void linesAdd_data();
+    void linesAdd();
+    void newParagraphKeepsParagraphFormat();
+    void clearAndSetTextResetFormats_data();
+    void clearAndSetTextResetFormats();
+    void boldAndColourOnSelectionOnly_data();
+    void boldAndColourOnSelectionOnly();
+    void autoColourRemovesExplicitColour();
+    void insertionFormatAppliesToNextLine_data();
+    void insertionFormatAppliesToNextLine();
+    void bulletsOnSelectedParagraphs_data();
+    void bulletsOnSelectedParagraphs();
+    void bulletKeepsLargerOffset();
+    void noNumberingResetsOffset();
+    void wordWrapSwitchKeepsContent();
+    void lineScrollByParagraphs();
+    void lineScrollByScreenLines();
+    void changesWhilePaintingLockedShowOnUnlock();
+    void searchResultsWhilePaintingLocked();
+    void viewDestroyedWhilePaintingLocked();
+    void drawingLockOneWidgetAtATime();
+    void drawingLockSuspendsPainting();
+    void drawingLockFreedByDestroyedWidget();
 };
+
+void TestRichEdit::cleanup()
+{
+    LockWindowUpdate(nullptr); // a failed test may have left a widget locked
+}
+
+void TestRichEdit::textAndLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QList<int>>("lineIndexes"); // LineIndex(0), LineIndex(1), ...
+
+    QTest::addRow("empty") << QString() << QString() << 0 << QList<int>{0, -1};
+    QTest::addRow("one line") << u"a"_qs << u"a"_qs << 1 << QList<int>{0, -1};
+    QTest::addRow("one line and a break") << u"a\r\n"_qs << u"a\r\n"_qs << 1 << QList<int>{0, 3, -1};
+    QTest::addRow("two lines") << u"a\r\nb"_qs << u"a\r\nb"_qs << 2 << QList<int>{0, 3, -1};
+    QTest::addRow("empty paragraphs and a break at the end")
+        << u"ab\r\n\r\ncd\r\n"_qs << u"ab\r\n\r\ncd\r\n"_qs << 3 << QList<int>{0, 4, 6, 10, -1};
+    QTest::addRow("only a break") << u"\r\n"_qs << u"\r\n"_qs << 1 << QList<int>{0, 2, -1};
+    QTest::addRow("lone CR and lone LF") << u"a\rb\nc"_qs << u"a\r\nb\r\nc"_qs << 3 << QList<int>{0, 3, 6, -1};
+    QTest::addRow("LF CR is two breaks") << u"a\n\rb"_qs << u"a\r\n\r\nb"_qs << 3 << QList<int>{0, 3, 5, -1};
+    QTest::addRow("cyrillic") << u"жол\r\nүй"_qs << u"жол\r\nүй"_qs << 2 << QList<int>{0, 5, -1};
+    // Qt would start a paragraph at U+2029; inside a line it stays one character.
+    QTest::addRow("paragraph separator inside a line")
+        << u"a\u2029b\r\nc"_qs << u"a\u2028b\r\nc"_qs << 2 << QList<int>{0, 5, -1};
+}
+
+void TestRichEdit::textAndLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QFETCH(int, lines);
+    QFETCH(QList<int>, lineIndexes);
+
+    TTntRichEdit edit;
+    edit.setText(text);
+    QCOMPARE(edit.Text(), expected);
+    QCOMPARE(edit.textLength(), expected.size());
+    QCOMPARE(edit.LinesCount(), lines);
+    for (int line = 0; line < lineIndexes.size(); ++line)
+        QCOMPARE(edit.LineIndex(line), lineIndexes[line]);
+    QCOMPARE(edit.LineIndex(lineIndexes.size() + 5), -1);
+    QCOMPARE(edit.LineIndex(-2), -1);
+}
+
+void TestRichEdit::positionsInCrLfUnits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<bool>("allLengths"); // otherwise a few lengths from every start
+
+    const QString paragraphs = u"ab\r\ncd\r\n\r\nef"_qs;
+    QTest::addRow("paragraphs") << paragraphs << false << true;
+    QTest::addRow("paragraphs, painting locked") << paragraphs << true << true;
+    QTest::addRow("ends with breaks") << u"x\r\n\r\n"_qs << false << true;
+    QTest::addRow("cyrillic") << u"сөз\r\nтерм"_qs << false << true;
+
+    // Enough paragraphs of uneven lengths for the search over paragraph numbers to matter.
+    QString many;
+    for (int i = 0; i < 400; ++i) {
+        if (i > 0)
+            many += u"\r\n"_qs;
+        many += QString(i * 7 % 11, QChar(u'a' + i % 26));
+    }
+    QTest::addRow("many paragraphs") << many << false << false;
+    QTest::addRow("many paragraphs, painting locked") << many << true << false;
+}
+
+void TestRichEdit::positionsInCrLfUnits()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, locked);
+    QFETCH(bool, allLengths);
+
+    TTntRichEdit edit;
+    PaintingLock lock(&edit, locked);
+    QCOMPARE(edit.updatesEnabled(), !locked);
+    edit.setText(text);
+    QCOMPARE(edit.textLength(), text.size());
+    const int length = int(text.size());
+    const QList<int> someLengths = {-1, 0, 1, 2, 3, 17, length + 1};
+    for (int start = -2; start <= length + 2; ++start) {
+        edit.setSelStart(start);
+        const int expectedStart = settled(text, start);
+        QCOMPARE(edit.selStart(), expectedStart);
+        QCOMPARE(edit.selLength(), 0);
+        QCOMPARE(edit.LineIndex(-1), lineStartOf(text, expectedStart));
+
+        QList<int> lengths = someLengths;
+        if (allLengths) {
+            lengths.clear();
+            for (int n = -2; n <= length + 2; ++n)
+                lengths << n;
+        }
+        for (int n : lengths) {
+            edit.setSelStart(start);
+            edit.setSelLength(n);
+            const int expectedEnd = settled(text, expectedStart + std::max(n, 0));
+            QCOMPARE(edit.selStart(), expectedStart);
+            QCOMPARE(edit.selLength(), expectedEnd - expectedStart);
+            QCOMPARE(edit.selText(), text.mid(expectedStart, expectedEnd - expectedStart));
+        }
+    }
+    lock.release();
+    QCOMPARE(edit.Text(), text);
+}
+
+void TestRichEdit::linesAdd_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("locked");
+
+    for (const bool locked : {false, true}) {
+        const char* suffix = locked ? ", painting locked" : "";
+        QTest::addRow("empty view%s", suffix) << QString() << u"x"_qs << u"x\r\n"_qs << locked;
+        QTest::addRow("after a break%s", suffix) << u"a\r\n"_qs << u"x"_qs << u"a\r\nx\r\n"_qs << locked;
+        QTest::addRow("after a line without a break%s", suffix) << u"a"_qs << u"x"_qs << u"a\r\nx"_qs << locked;
+        QTest::addRow("several lines after a break%s", suffix)
+            << u"a\r\n"_qs << u"x\r\ny"_qs << u"a\r\nx\r\ny\r\n"_qs << locked;
+        QTest::addRow("several lines without a break%s", suffix)
+            << u"a"_qs << u"x\r\ny"_qs << u"a\r\nx\r\ny"_qs << locked;
+        QTest::addRow("empty line into an empty view%s", suffix) << QString() << QString() << u"\r\n"_qs << locked;
+        QTest::addRow("empty line after a line%s", suffix) << u"a"_qs << QString() << u"a\r\n"_qs << locked;
+        QTest::addRow("line ending with a break%s", suffix)
+            << u"a\r\n"_qs << u"x\r\n"_qs << u"a\r\nx\r\n\r\n"_qs << locked;
+    }
+}
+
+void TestRichEdit::linesAdd()
+{
+    QFETCH(QString, initial);
+    QFETCH(QString, line);
+    QFETCH(QString, expected);
+    QFETCH(bool, locked);
+
+    TTntRichEdit edit;
+    edit.setText(initial);
+    PaintingLock lock(&edit, locked);
+    QCOMPARE(edit.updatesEnabled(), !locked);
+    edit.LinesAdd(line);
+    QCOMPARE(edit.Text(), expected);
+    QCOMPARE(edit.selStart(), expected.size()); // the caret follows the new text
+    QCOMPARE(edit.selLength(), 0);
+    lock.release();
+    QCOMPARE(edit.Text(), expected);
+    QCOMPARE(edit.selStart(), expected.size());
+    QCOMPARE(edit.LinesCount(), expected.count(u"\r\n"_qs) + (expected.endsWith(u"\r\n"_qs) ? 0 : 1));
+}
+
+void TestRichEdit::newParagraphKeepsParagraphFormat()
+{
+    // The program bullets the caret's paragraph, adds lines, and takes the bullet off again.
+    TTntRichEdit edit;
+    edit.setText(u"title\r\n");
+    edit.setSelStart(edit.textLength());
+    edit.setSelNumbering(Numbering::Bullet);
+    edit.LinesAdd(u"one");
+    edit.LinesAdd(u"two");
+    edit.setSelNumbering(Numbering::None);
+    edit.LinesAdd(u"after");
+
+    QCOMPARE(edit.Text(), u"title\r\none\r\ntwo\r\nafter\r\n"_qs);
+    const QList<Numbering> numbering = {Numbering::None, Numbering::Bullet, Numbering::Bullet, Numbering::None,
+                                        Numbering::None};
+    const QList<int> offsets = {0, 200, 200, 0, 0};
+    for (int line = 0; line < numbering.size(); ++line) {
+        QCOMPARE(edit.numberingAt(line), numbering[line]);
+        QCOMPARE(edit.paragraphOffsetTwips(line), offsets[line]);
+    }
+}
+
+void TestRichEdit::clearAndSetTextResetFormats_data()
+{
+    QTest::addColumn<bool>("locked");
+    addPaintingRows("clear");
+}
+
+void TestRichEdit::clearAndSetTextResetFormats()
+{
+    QFETCH(bool, locked);
+
+    TTntRichEdit edit;
+    PaintingLock lock(&edit, locked);
+    QCOMPARE(edit.updatesEnabled(), !locked);
+    auto formatEverything = [&] {
+        edit.setSelStart(0);
+        edit.setSelLength(edit.textLength());
+        edit.setSelColor(Qt::red);
+        edit.setSelBold(true);
+        edit.setSelNumbering(Numbering::Bullet);
+        edit.setSelStart(edit.textLength()); // and the insertion format at the end
+        edit.setSelColor(Qt::red);
+        edit.setSelBold(true);
+    };
+
+    edit.setText(u"a\r\nb");
+    formatEverything();
+    edit.Clear();
+    QCOMPARE(edit.Text(), QString());
+    QCOMPARE(edit.LinesCount(), 0);
+    QCOMPARE(edit.selStart(), 0);
+    edit.LinesAdd(u"x");
+    QCOMPARE(describe(edit.charFormatAt(0)), plainFormat(edit));
+    QCOMPARE(edit.numberingAt(0), Numbering::None);
+
+    formatEverything();
+    edit.setText(u"c\r\nd");
+    QCOMPARE(edit.Text(), u"c\r\nd"_qs);
+    QCOMPARE(edit.selStart(), 0);
+    for (int position = 0; position < edit.textLength(); ++position)
+        QCOMPARE(describe(edit.charFormatAt(position)), plainFormat(edit));
+    QCOMPARE(edit.numberingAt(0), Numbering::None);
+    QCOMPARE(edit.paragraphOffsetTwips(1), 0);
+    lock.release();
+    QCOMPARE(edit.Text(), u"c\r\nd"_qs);
+    QCOMPARE(describe(edit.charFormatAt(3)), plainFormat(edit));
+}
+
+void TestRichEdit::boldAndColourOnSelectionOnly_data()
+{
+    QTest::addColumn<bool>("locked");
+    addPaintingRows("term highlighted");
+}
+
+void TestRichEdit::boldAndColourOnSelectionOnly()
+{
+    QFETCH(bool, locked);
+
+    TTntRichEdit edit;
+    edit.setText(u"term and the rest\r\nnext");
+    {
+        // Italic, underline and strike-out over "rm and", which the program never sets itself.
+        QTextCursor cursor(edit.document());
+        cursor.setPosition(2);
+        cursor.setPosition(8, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setFontItalic(true);
+        format.setFontUnderline(true);
+        format.setFontStrikeOut(true);
+        cursor.mergeCharFormat(format);
+    }
+    PaintingLock lock(&edit, locked);
+    QCOMPARE(edit.updatesEnabled(), !locked);
+    edit.setSelStart(0);
+    edit.setSelLength(4);
+    edit.setSelColor(highlight());
+    edit.setSelBold(true);
+    QCOMPARE(edit.selText(), u"term"_qs);
+
+    auto check = [&] {
+        const QString decorated = describe({true, edit.palette().color(QPalette::Text), false, true, true, true});
+        for (int position = 0; position < edit.textLength(); ++position) {
+            const QString expected = position < 4 ? boldIn(highlight()) : position < 8 ? decorated : plainFormat(edit);
+            QCOMPARE(describe(edit.charFormatAt(position)), expected);
+        }
+    };
+    check();
+    lock.release();
+    check();
+
+    // Regular again keeps the colour.
+    edit.setSelLength(2);
+    edit.setSelBold(false);
+    QCOMPARE(describe(edit.charFormatAt(0)), describe({false, highlight(), false, false, false, false}));
+    QCOMPARE(describe(edit.charFormatAt(2)), boldIn(highlight()));
+}
+
+void TestRichEdit::autoColourRemovesExplicitColour()
+{
+    TTntRichEdit edit;
+    edit.setText(u"ab\r\ncd\r\nef");
+    edit.setSelStart(0);
+    edit.setSelLength(edit.textLength());
+    edit.setSelColor(Qt::red);
+    edit.setSelBold(true);
+
+    edit.setSelStart(1);
+    edit.setSelLength(4); // "b", a break, "c"
+    edit.setSelAutoColor();
+    auto automaticBold = [&] {
+        return describe({true, edit.palette().color(QPalette::Text), true, false, false, false});
+    };
+    const QList<int> automatic = {1, 4};
+    for (const int position : {0, 1, 4, 5, 8, 9})
+        QCOMPARE(describe(edit.charFormatAt(position)),
+                 automatic.contains(position) ? automaticBold() : boldIn(Qt::red));
+
+    // The automatic colour follows the palette.
+    QPalette palette = edit.palette();
+    palette.setColor(QPalette::Text, Qt::darkGreen);
+    edit.setPalette(palette);
+    QCOMPARE(edit.charFormatAt(1).color, QColor(Qt::darkGreen));
+    QCOMPARE(describe(edit.charFormatAt(1)), automaticBold());
+
+    // Text typed at the empty paragraph after the selected break takes the automatic colour too.
+    edit.setText(u"ab\r\n");
+    edit.setSelStart(0);
+    edit.setSelLength(4);
+    edit.setSelColor(Qt::red);
+    edit.setSelAutoColor();
+    edit.LinesAdd(u"x");
+    QCOMPARE(edit.charFormatAt(4).autoColor, true);
+}
+
+void TestRichEdit::insertionFormatAppliesToNextLine_data()
+{
+    QTest::addColumn<bool>("locked");
+    addPaintingRows("insertion format");
+}
+
+void TestRichEdit::insertionFormatAppliesToNextLine()
+{
+    QFETCH(bool, locked);
+
+    TTntRichEdit edit;
+    edit.setText(u"a");
+    PaintingLock lock(&edit, locked);
+    QCOMPARE(edit.updatesEnabled(), !locked);
+
+    // At the end of the text the insertion format is used, and stays for the lines after.
+    edit.setSelStart(edit.textLength());
+    edit.setSelColor(Qt::red);
+    edit.setSelBold(true);
+    QCOMPARE(describe(edit.charFormatAt(0)), plainFormat(edit)); // the text itself is untouched
+    edit.setSelStart(edit.textLength());                         // setting the same selection again keeps the format
+    edit.LinesAdd(u"xy");
+    edit.LinesAdd(u"z");
+    QCOMPARE(edit.Text(), u"a\r\nxy\r\nz"_qs);
+    for (const int position : {3, 4, 7})
+        QCOMPARE(describe(edit.charFormatAt(position)), boldIn(Qt::red));
+
+    // Elsewhere the new line takes the format at the end of the text.
+    edit.setSelStart(0);
+    edit.setSelColor(Qt::blue);
+    edit.LinesAdd(u"w");
+    QCOMPARE(describe(edit.charFormatAt(10)), boldIn(Qt::red));
+
+    edit.setSelStart(edit.textLength());
+    edit.setSelAutoColor();
+    edit.setSelBold(false);
+    edit.LinesAdd(u"v");
+    lock.release();
+    QCOMPARE(edit.Text(), u"a\r\nxy\r\nz\r\nw\r\nv"_qs);
+    QCOMPARE(describe(edit.charFormatAt(10)), boldIn(Qt::red));
+    QCOMPARE(describe(edit.charFormatAt(13)), plainFormat(edit));
+    QCOMPARE(describe(edit.charFormatAt(0)), plainFormat(edit));
+}
+
+void TestRichEdit::bulletsOnSelectedParagraphs_data()
+{
+    QTest::addColumn<bool>("locked");
+    addPaintingRows("bullets");
+}
+
+void TestRichEdit::bulletsOnSelectedParagraphs()
+{
+    QFETCH(bool, locked);
+
+    TTntRichEdit edit;
+    edit.setText(u"title\r\none\r\ntwo\r\nthree\r\nend");
+    PaintingLock lock(&edit, locked);
+    QCOMPARE(edit.updatesEnabled(), !locked);
+
+    // From within "one" to within "three".
+    edit.setSelStart(edit.LineIndex(1) + 1);
+    edit.setSelLength(edit.LineIndex(3) + 2 - edit.selStart());
+    edit.setSelNumbering(Numbering::Bullet);
+    // A selection that ends at the start of a paragraph touches that paragraph too.
+    edit.setSelStart(edit.LineIndex(0));
+    edit.setSelLength(edit.LineIndex(1) - edit.LineIndex(0));
+    edit.setSelNumbering(Numbering::None);
+    lock.release();
+
+    const QList<Numbering> numbering = {Numbering::None, Numbering::None, Numbering::Bullet, Numbering::Bullet,
+                                        Numbering::None};
+    for (int line = 0; line < numbering.size(); ++line) {
+        QCOMPARE(edit.numberingAt(line), numbering[line]);
+        QCOMPARE(edit.paragraphOffsetTwips(line), numbering[line] == Numbering::Bullet ? 200 : 0);
+    }
+    QCOMPARE(edit.Text(), u"title\r\none\r\ntwo\r\nthree\r\nend"_qs);
+
+    // The bullet sits in a left margin of 10 points; adjacent bullets share one list.
+    const QTextBlock two = edit.document()->findBlockByNumber(2);
+    QCOMPARE(two.blockFormat().leftMargin(), 200 * edit.logicalDpiX() / 1440.0);
+    QVERIFY(two.textList());
+    QCOMPARE(two.textList()->format().style(), QTextListFormat::ListDisc);
+    QCOMPARE(edit.document()->findBlockByNumber(3).textList(), two.textList());
+
+    // With an empty selection, the caret's paragraph.
+    edit.setSelStart(edit.LineIndex(4) + 1);
+    edit.setSelNumbering(Numbering::Bullet);
+    QCOMPARE(edit.numberingAt(4), Numbering::Bullet);
+    QCOMPARE(edit.numberingAt(0), Numbering::None);
+}
+
+void TestRichEdit::bulletKeepsLargerOffset()
+{
+    TTntRichEdit edit;
+    edit.setText(u"one\r\ntwo\r\nthree");
+    edit.setSelStart(edit.LineIndex(1));
+    edit.setSelParagraphOffsetTwips(400);
+    QCOMPARE(edit.paragraphOffsetTwips(1), 400);
+    QCOMPARE(edit.numberingAt(1), Numbering::None);
+
+    edit.setSelStart(0);
+    edit.setSelLength(edit.textLength());
+    edit.setSelNumbering(Numbering::Bullet);
+    QCOMPARE(edit.paragraphOffsetTwips(0), 200);
+    QCOMPARE(edit.paragraphOffsetTwips(1), 400);
+    QCOMPARE(edit.paragraphOffsetTwips(2), 200);
+    // The larger offset puts the text further from the bullet.
+    const QTextDocument* document = edit.document();
+    QVERIFY(document->findBlockByNumber(1).blockFormat().leftMargin() >
+            document->findBlockByNumber(0).blockFormat().leftMargin());
+}
+
+void TestRichEdit::noNumberingResetsOffset()
+{
+    TTntRichEdit edit;
+    edit.setText(u"one\r\ntwo\r\nthree\r\nfour");
+    edit.setSelStart(0);
+    edit.setSelLength(edit.LineIndex(2));
+    edit.setSelNumbering(Numbering::Bullet);
+    edit.setSelStart(edit.LineIndex(3));
+    edit.setSelParagraphOffsetTwips(300); // an offset without a bullet
+
+    edit.setSelStart(edit.LineIndex(1));
+    edit.setSelLength(edit.textLength());
+    edit.setSelNumbering(Numbering::None);
+    QCOMPARE(edit.numberingAt(0), Numbering::Bullet);
+    QCOMPARE(edit.paragraphOffsetTwips(0), 200);
+    for (int line = 1; line <= 3; ++line) {
+        QCOMPARE(edit.numberingAt(line), Numbering::None);
+        QCOMPARE(edit.paragraphOffsetTwips(line), 0);
+        const QTextBlockFormat format = edit.document()->findBlockByNumber(line).blockFormat();
+        QCOMPARE(format.leftMargin(), 0.0);
+        QCOMPARE(format.textIndent(), 0.0);
+    }
+}
+
+void TestRichEdit::wordWrapSwitchKeepsContent()
+{
+    TTntRichEdit edit;
+    QVERIFY(edit.WordWrap());
+    QVERIFY(edit.isReadOnly());
+    edit.setText(u"a term with quite a long line of text after it\r\nsecond\r\nthird");
+    edit.setSelStart(2);
+    edit.setSelLength(4);
+    edit.setSelColor(highlight());
+    edit.setSelBold(true);
+    edit.setSelStart(edit.LineIndex(1));
+    edit.setSelLength(8);
+    edit.setSelNumbering(Numbering::Bullet);
+
+    auto snapshot = [&] {
+        QStringList state{edit.Text(), QString::number(edit.selStart()), QString::number(edit.selLength())};
+        for (int position = 0; position < edit.textLength(); ++position)
+            state << describe(edit.charFormatAt(position));
+        for (int line = 0; line < edit.LinesCount(); ++line)
+            state << QString::number(int(edit.numberingAt(line))) + QString::number(edit.paragraphOffsetTwips(line));
+        return state;
+    };
+    const QStringList before = snapshot();
+
+    edit.setWordWrap(false);
+    QVERIFY(!edit.WordWrap());
+    QCOMPARE(edit.lineWrapMode(), QTextEdit::NoWrap);
+    QCOMPARE(edit.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(snapshot(), before);
+
+    edit.setWordWrap(true);
+    QVERIFY(edit.WordWrap());
+    QCOMPARE(edit.lineWrapMode(), QTextEdit::WidgetWidth);
+    QCOMPARE(edit.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(snapshot(), before);
+}
+
+void TestRichEdit::lineScrollByParagraphs()
+{
+    TTntRichEdit edit;
+    edit.setWordWrap(false);
+    edit.resize(300, 150);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    for (int i = 0; i < 100; ++i)
+        edit.LinesAdd(QString(u"line "_qs + QString::number(i)));
+    edit.setSelStart(3);
+    edit.setSelLength(2);
+    edit.LineScroll(-edit.LinesCount());
+    QCOMPARE(edit.firstVisibleLine(), 0);
+
+    auto topParagraph = [&] { return edit.cursorForPosition(QPoint(5, 1)).blockNumber(); };
+    edit.LineScroll(10);
+    QCOMPARE(edit.firstVisibleLine(), 10);
+    QCOMPARE(topParagraph(), 10);
+    edit.LineScroll(-3);
+    QCOMPARE(edit.firstVisibleLine(), 7);
+    QCOMPARE(topParagraph(), 7);
+    QCOMPARE(edit.selStart(), 3); // the selection stays
+    QCOMPARE(edit.selLength(), 2);
+
+    edit.LineScroll(100000);
+    QCOMPARE(edit.verticalScrollBar()->value(), edit.verticalScrollBar()->maximum());
+    QVERIFY(edit.firstVisibleLine() > 80);
+    edit.LineScroll(-1000);
+    QCOMPARE(edit.verticalScrollBar()->value(), 0);
+    QCOMPARE(edit.firstVisibleLine(), 0);
+}
+
+void TestRichEdit::lineScrollByScreenLines()
+{
+    TTntRichEdit edit;
+    edit.resize(200, 150);
+    edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn); // keeps the width of the text
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QStringList words;
+    for (int i = 0; i < 120; ++i)
+        words << u"word"_qs + QString::number(i);
+    const QString paragraph = words.join(u' ');
+    edit.setText(QString(paragraph + u"\r\n"_qs + paragraph + u"\r\n"_qs + paragraph));
+
+    const QTextDocument* document = edit.document();
+    const QTextBlock first = document->firstBlock();
+    const QTextBlock second = first.next();
+    const int linesInFirst = first.layout()->lineCount();
+    QVERIFY(linesInFirst > 10);
+    auto topOf = [&](const QTextBlock& block, int line) {
+        const QRectF rect = document->documentLayout()->blockBoundingRect(block);
+        return int(std::ceil(rect.top() + block.layout()->lineAt(line).y()));
+    };
+    auto topLine = [&] {
+        const QTextCursor cursor = edit.cursorForPosition(QPoint(5, 1));
+        return std::pair(cursor.blockNumber(),
+                         cursor.block().layout()->lineForTextPosition(cursor.positionInBlock()).lineNumber());
+    };
+
+    edit.LineScroll(3);
+    QCOMPARE(edit.verticalScrollBar()->value(), topOf(first, 3));
+    QCOMPARE(topLine(), std::pair(0, 3));
+    edit.LineScroll(-2);
+    QCOMPARE(topLine(), std::pair(0, 1));
+    edit.LineScroll(linesInFirst); // over the end of the first paragraph
+    QCOMPARE(edit.verticalScrollBar()->value(), topOf(second, 1));
+    QCOMPARE(topLine(), std::pair(1, 1));
+    QCOMPARE(edit.firstVisibleLine(), 1);
+    edit.LineScroll(-5000);
+    QCOMPARE(edit.verticalScrollBar()->value(), 0);
+}
+
+void TestRichEdit::changesWhilePaintingLockedShowOnUnlock()
+{
+    TTntRichEdit edit;
+    edit.setWordWrap(false);
+    edit.resize(300, 150);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+
+    PaintingLock lock(&edit, true);
+    QVERIFY(!edit.updatesEnabled());
+    for (int i = 0; i < 200; ++i)
+        edit.LinesAdd(QString(u"line "_qs + QString::number(i)));
+    edit.setSelStart(edit.LineIndex(150));
+    edit.setSelLength(4);
+    lock.release();
+
+    // Painting takes the changes and shows the selection, without a further call.
+    QTRY_COMPARE(edit.textCursor().selectedText(), u"line"_qs);
+    QTRY_VERIFY(edit.verticalScrollBar()->value() > 0);
+    const int top = edit.cursorForPosition(QPoint(5, 1)).blockNumber();
+    const int bottom = edit.cursorForPosition(QPoint(5, edit.viewport()->height() - 2)).blockNumber();
+    QVERIFY2(top <= 150 && 150 <= bottom, qPrintable(u"%1..%2"_qs.arg(top).arg(bottom)));
+    QCOMPARE(edit.selStart(), edit.LineIndex(150));
+}
+
+void TestRichEdit::searchResultsWhilePaintingLocked()
+{
+    // A full-text search fills the view result by result while its painting is locked: the
+    // term in bold highlight, its translations as bullets, then a line holding a space.
+    constexpr int kResults = 20000;
+    constexpr int kTranslations = 3;
+    TTntRichEdit edit;
+    edit.setWordWrap(false);
+    edit.resize(400, 300);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+
+    PaintingLock lock(&edit, true);
+    edit.Clear();
+    QString expected;
+    QList<int> termStarts;
+    for (int result = 0; result < kResults; ++result) {
+        const QString term = u"термин "_qs + QString::number(result);
+        edit.LinesAdd(term);
+        const int termStart = edit.LineIndex(edit.LinesCount() - 1);
+        termStarts << termStart;
+        edit.setSelStart(termStart);
+        edit.setSelLength(int(term.size()));
+        edit.setSelColor(highlight());
+        edit.setSelBold(true);
+        edit.setSelStart(termStart + int(term.size()));
+        edit.setSelAutoColor();
+        edit.setSelBold(false);
+        expected += term + u"\r\n"_qs;
+        for (int i = 0; i < kTranslations; ++i) {
+            const QString translation = u"котормо "_qs + QString::number(i) + u" / "_qs + QString::number(result);
+            edit.LinesAdd(translation);
+            edit.setSelStart(edit.LineIndex(edit.LinesCount() - 1));
+            edit.setSelLength(int(translation.size()));
+            edit.setSelNumbering(Numbering::Bullet);
+            expected += translation + u"\r\n"_qs;
+        }
+        edit.LinesAdd(u" ");
+        edit.setSelStart(edit.LineIndex(edit.LinesCount() - 1));
+        edit.setSelNumbering(Numbering::None);
+        expected += u" \r\n"_qs;
+    }
+    edit.setSelStart(0);
+    edit.LineScroll(-edit.LinesCount());
+    lock.release();
+    QVERIFY(edit.updatesEnabled());
+
+    constexpr int kParagraphs = 2 + kTranslations; // in a result
+    QCOMPARE(edit.LinesCount(), kResults * kParagraphs);
+    QCOMPARE(edit.Text(), expected);
+    QCOMPARE(edit.firstVisibleLine(), 0);
+    for (int line = 0; line < edit.LinesCount(); ++line) {
+        const int inResult = line % kParagraphs;
+        const bool bullet = inResult >= 1 && inResult <= kTranslations;
+        QCOMPARE(edit.numberingAt(line), bullet ? Numbering::Bullet : Numbering::None);
+        QCOMPARE(edit.paragraphOffsetTwips(line), bullet ? 200 : 0);
+    }
+    for (int result = 0; result < kResults; result += 7) {
+        const int termStart = termStarts[result];
+        QCOMPARE(edit.LineIndex(result * kParagraphs), termStart);
+        QCOMPARE(describe(edit.charFormatAt(termStart)), boldIn(highlight()));
+        QCOMPARE(describe(edit.charFormatAt(edit.LineIndex(result * kParagraphs + 1))), plainFormat(edit));
+    }
+    edit.LineScroll(kParagraphs * 100);
+    QCOMPARE(edit.firstVisibleLine(), kParagraphs * 100);
+}
+
+void TestRichEdit::viewDestroyedWhilePaintingLocked()
+{
+    auto edit = std::make_unique<TTntRichEdit>();
+    QVERIFY(LockWindowUpdate(edit.get()));
+    edit->LinesAdd(u"pending");
+    edit->setSelStart(2);
+    edit->setSelColor(Qt::red);
+    edit.reset();
+    QCOMPARE(drawinglock::lockedWindow(), nullptr);
+}
+
+void TestRichEdit::drawingLockOneWidgetAtATime()
+{
+    QWidget first;
+    QWidget second;
+    QVERIFY(LockWindowUpdate(&first));
+    QCOMPARE(drawinglock::lockedWindow(), &first);
+    QVERIFY(!first.updatesEnabled());
+
+    QVERIFY(!LockWindowUpdate(&second)); // another widget is locked
+    QVERIFY(second.updatesEnabled());
+    QCOMPARE(drawinglock::lockedWindow(), &first);
+    QVERIFY(LockWindowUpdate(&first)); // the same widget again
+
+    QVERIFY(LockWindowUpdate(nullptr));
+    QVERIFY(first.updatesEnabled());
+    QCOMPARE(drawinglock::lockedWindow(), nullptr);
+    QVERIFY(LockWindowUpdate(nullptr)); // nothing locked
+
+    QVERIFY(LockWindowUpdate(&second));
+    QCOMPARE(drawinglock::lockedWindow(), &second);
+    QVERIFY(LockWindowUpdate(nullptr));
+    QVERIFY(second.updatesEnabled());
+}
+
+void TestRichEdit::drawingLockSuspendsPainting()
+{
+    QWidget window;
+    auto* counter = new PaintCounter;
+    counter->setParent(&window);
+    counter->resize(100, 100);
+    window.resize(100, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(counter->paints > 0);
+
+    // Locking the parent suspends its children's painting too.
+    QVERIFY(LockWindowUpdate(&window));
+    QVERIFY(!counter->updatesEnabled());
+    counter->paints = 0;
+    counter->update();
+    QTest::qWait(50);
+    QCOMPARE(counter->paints, 0);
+
+    QVERIFY(LockWindowUpdate(nullptr));
+    QVERIFY(counter->updatesEnabled());
+    QTRY_VERIFY(counter->paints > 0);
+}
+
+void TestRichEdit::drawingLockFreedByDestroyedWidget()
+{
+    auto doomed = std::make_unique<QWidget>();
+    QVERIFY(LockWindowUpdate(doomed.get()));
+    doomed.reset();
+    QCOMPARE(drawinglock::lockedWindow(), nullptr);
+
+    QWidget other;
+    QVERIFY(LockWindowUpdate(&other));
+    QVERIFY(LockWindowUpdate(nullptr));
+    QVERIFY(other.updatesEnabled());
+}
 
 QTEST_MAIN(TestRichEdit)
 #include "tst_richedit.moc"

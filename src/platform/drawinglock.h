@@ -1,1 +1,20 @@
 #pragma once
+
+class QWidget;
+
+namespace drawinglock {
+
+// Suspends the painting of one widget at a time, for the whole program, while the program
+// rebuilds it.
+//
+// With a widget: when no widget is locked, stops its painting (and its children's) and
+// returns true; locking the widget that is already locked returns true as well; while another
+// widget is locked, does nothing and returns false. With nullptr: resumes the painting of the
+// locked widget, repaints it, and forgets it; returns true. A locked widget that is destroyed
+// frees the lock.
+bool LockWindowUpdate(QWidget* widget);
+
+// The widget whose painting is suspended, or nullptr.
+QWidget* lockedWindow();
+
+} // namespace drawinglock
