@@ -120,12 +120,13 @@ private:
 // with its text, and the program goes on.
 void reportError(const std::exception& error);
 
-// Wraps an event handler so that an error leaving it is reported and goes no further.
+// Wraps an event handler so that an error leaving it is reported and goes no further. The
+// wrapper takes whatever arguments the event has and calls the handler without them.
 template <typename Handler> auto guarded(Handler handler)
 {
-    return [handler](auto&&... args) {
+    return [handler](auto&&...) {
         try {
-            handler(std::forward<decltype(args)>(args)...);
+            handler();
         } catch (const std::exception& error) {
             reportError(error);
         }

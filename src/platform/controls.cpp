@@ -1,7 +1,5 @@
 #include "controls.h"
 
-#include "textservices.h"
-
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -46,7 +44,7 @@ TTntListBox::TTntListBox(QWidget* parent) : QListView(parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideRight);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &TTntListBox::selectionChangedByUser);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TTntListBox::selectionChangedByUser);
     connect(this, &QAbstractItemView::doubleClicked, this, &TTntListBox::OnDblClick);
 }
 
@@ -66,12 +64,21 @@ void TTntListBox::setItems(const TTntStringList& items)
     const QScopedValueRollback guard(m_settingByCode, true);
     m_model->setItems(items);
     selectionModel()->clear();
+
+    constexpr qsizetype kIndexFrom = 4096; // shorter lists are searched from their first item
+    auto build = [items] { return std::make_shared<const ExactSearchIndex>(items); };
+    if (items.count() < kIndexFrom)
+        m_exactSearch = {};
+    else
+        m_exactSearch = std::async(std::launch::async, build).share();
 }
 
 int TTntListBox::ItemIndex() const
 {
-    const QModelIndex current = currentIndex();
-    return current.isValid() && selectionModel()->isSelected(current) ? current.row() : -1;
+    // The selected item rather than the current one: a mouse press moves the current item
+    // before it selects it.
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 void TTntListBox::setItemIndex(int index)
@@ -102,18 +109,16 @@ void TTntListBox::setTopIndex(int index)
 
 int TTntListBox::findStringExact(QStringView text) const
 {
-    const TTntStringList& items = m_model->items();
-    for (qsizetype i = 0; i < items.count(); ++i) {
-        const QStringView item = items.at(i);
-        if (item.size() != text.size())
-            continue;
-        bool equal = true;
-        for (qsizetype k = 0; k < text.size() && equal; ++k)
-            equal = textservices::toLowerUnit(item[k].unicode()) == textservices::toLowerUnit(text[k].unicode());
-        if (equal)
-            return static_cast<int>(i);
-    }
-    return -1;
+    // Until the index is ready, the search goes through the list.
+    if (m_exactSearch.valid() && m_exactSearch.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        return m_exactSearch.get()->find(text);
+    return ExactSearchIndex::findByScan(m_model->items(), text);
+}
+
+void TTntListBox::waitForSearchIndex() const
+{
+    if (m_exactSearch.valid())
+        m_exactSearch.wait();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exactsearch.h"
 #include "tntstringlist.h"
 
 #include <QAbstractListModel>
@@ -14,6 +15,9 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
+
+#include <future>
+#include <memory>
 
 // The controls of the windows: thin classes over Qt widgets that behave as the program expects.
 
@@ -62,8 +66,12 @@ public:
     int topIndex() const;
     void setTopIndex(int index);
 
-    // The first item equal to text as a whole, letter case aside; -1 when there is none.
+    // The first item equal to text as a whole, letter case aside; -1 when there is none. A long
+    // list gets an index for this on another thread as soon as it is given, so that the search
+    // costs next to nothing from the first keystroke on.
     int findStringExact(QStringView text) const;
+    // Waits until the index of a long list is ready.
+    void waitForSearchIndex() const;
 
 Q_SIGNALS:
     void OnClick();
@@ -74,6 +82,7 @@ private:
 
     TermListModel* m_model;
     bool m_settingByCode = false;
+    std::shared_future<std::shared_ptr<const ExactSearchIndex>> m_exactSearch;
 };
 
 // A one-line edit. Setting a text that differs raises OnChange before the setting returns;

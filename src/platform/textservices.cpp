@@ -97,6 +97,11 @@ char16_t toLowerUnit(char16_t c)
     return caseTables().lower[c];
 }
 
+const char16_t* lowerTable()
+{
+    return caseTables().lower.data();
+}
+
 char16_t toUpperUnit(char16_t c)
 {
     return caseTables().upper[c];

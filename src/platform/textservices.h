@@ -13,6 +13,8 @@ namespace textservices {
 
 // Per-code-unit case mapping: one code unit to one code unit.
 char16_t toLowerUnit(char16_t c);
+// The lower-case mapping as a table of 65,536 code units, for loops over many texts.
+const char16_t* lowerTable();
 char16_t toUpperUnit(char16_t c);
 QString toLower(QStringView text);
 QString toUpper(QStringView text);

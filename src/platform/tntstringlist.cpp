@@ -31,16 +31,9 @@ TTntStringList::TTntStringList() : TTntStringList(Collation::system())
 TTntStringList::TTntStringList(const Collation& collation) : m_collation(&collation)
 {}
 
-QStringView TTntStringList::view(const Item& item) const
+void TTntStringList::throwIndexError(qsizetype i)
 {
-    return QStringView(m_buffers.at(item.buffer).constData() + item.offset, item.length);
-}
-
-QStringView TTntStringList::at(qsizetype i) const
-{
-    if (i < 0 || i >= m_items.size())
-        throw ListIndexError(QStringLiteral("Индекс списка вне границ (%1)").arg(i));
-    return view(m_items.at(i));
+    throw ListIndexError(QStringLiteral("Индекс списка вне границ (%1)").arg(i));
 }
 
 int TTntStringList::compare(QStringView a, QStringView b) const

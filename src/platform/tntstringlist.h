@@ -26,7 +26,12 @@ public:
 
     // Line i. Reading out of range raises a ListIndexError. The view stays valid until the
     // list is changed.
-    QStringView at(qsizetype i) const;
+    QStringView at(qsizetype i) const
+    {
+        if (i < 0 || i >= m_items.size()) [[unlikely]]
+            throwIndexError(i);
+        return view(m_items.at(i));
+    }
     QString strings(qsizetype i) const { return at(i).toString(); }
 
     // Adds a line. Returns its index, or -1 when the list is sorted and already holds a line
@@ -68,7 +73,11 @@ private:
         quint32 length;
     };
 
-    QStringView view(const Item& item) const;
+    QStringView view(const Item& item) const
+    {
+        return QStringView(m_buffers.at(item.buffer).constData() + item.offset, item.length);
+    }
+    [[noreturn]] static void throwIndexError(qsizetype i);
     int compare(QStringView a, QStringView b) const;
     Item store(QStringView line);
     // The index at which line belongs in the sorted list, and whether an equal line is there.

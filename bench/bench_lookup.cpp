@@ -1,0 +1,115 @@
+// Typing in the lookup edit at 1,000,000 entries: each of 200 terms of the dictionary typed
+// letter by letter into the real main window (offscreen), one keystroke at a time. Reports the
+// time of the change handler per keystroke (median, 99th percentile, worst), and the same with
+// the repaint that follows it; and checks that the one-pass narrowing gives what the passes of
+// the plain algorithm give, keystroke by keystroke, for a share of the terms.
+
+#include "BilimorU.h"
+#include "benchutil.h"
+#include "controls.h"
+#include "generator.h"
+#include "incrementallookup.h"
+#include "prefixindex.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTextStream>
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    qsizetype n = 1000000;
+    bool check = true;
+    QString cache = QDir::current().filePath(QStringLiteral("bench-data"));
+    for (qsizetype i = 1; i + 1 < args.size(); ++i) {
+        if (args.at(i) == u"--size")
+            n = args.at(++i).toLongLong();
+        else if (args.at(i) == u"--cache")
+            cache = args.at(++i);
+    }
+    check = !args.contains(u"--no-check"_qs);
+    QTextStream out(stdout);
+
+    const QString folder = generator::cachedDictionary(n, cache);
+    QElapsedTimer timer;
+    timer.start();
+    TForm1 form(folder);
+    const double created = timer.nsecsElapsed() / 1e6;
+    form.show();
+    QCoreApplication::processEvents();
+    // The lookup's indexes are built on other threads while the splash is up.
+    timer.restart();
+    form.waitForLookupIndexes();
+    const double indexes = timer.nsecsElapsed() / 1e6;
+    out << "entries: " << form.vords->count() << ", main window created in " << QString::number(created, 'f', 0)
+        << " ms; its lookup indexes ready " << QString::number(indexes, 'f', 0) << " ms later\n";
+
+    const TTntStringList& terms = form.store().TermList();
+    constexpr int kTerms = 200;
+    std::vector<double> handler;
+    std::vector<double> withRepaint;
+    std::vector<double> searchAlone;
+    const auto findExact = [&form](QStringView text) { return form.vords->findStringExact(text); };
+    const DictionaryStore::LetterIndex& letters = form.store().FirstLetterIndex();
+    const lookup::PrefixIndex prefixIndex(terms);
+    const lookup::Narrow byIndex = [&](int c, int d, QStringView n) { return prefixIndex.narrow(c, d, n); };
+    const lookup::Narrow byPasses = [&](int c, int d, QStringView n) { return lookup::narrowByPasses(terms, c, d, n); };
+    int found = 0;
+    int checked = 0;
+    int disagreements = 0;
+    for (int t = 0; t < kTerms; ++t) {
+        const QString term = terms.strings((terms.count() / kTerms) * t + 7 * t % 97);
+        form.TntEdit1->setText(QString());
+        QCoreApplication::processEvents();
+        for (qsizetype k = 1; k <= term.size(); ++k) {
+            const QString typed = term.first(k);
+            timer.restart();
+            lookup::lookUp(typed, terms, letters, findExact, byIndex);
+            searchAlone.push_back(timer.nsecsElapsed() / 1e6);
+            timer.restart();
+            form.TntEdit1->setText(typed);
+            const double h = timer.nsecsElapsed() / 1e6;
+            QCoreApplication::processEvents();
+            handler.push_back(h);
+            withRepaint.push_back(timer.nsecsElapsed() / 1e6);
+
+            if (check && t % 10 == 0) {
+                // The plain algorithm, narrowing pass by pass, on the same keystroke.
+                const lookup::Result fast = lookup::lookUp(typed, terms, letters, findExact, byIndex);
+                const lookup::Result plain = lookup::lookUp(typed, terms, letters, findExact, byPasses);
+                ++checked;
+                if (fast.step != plain.step || fast.index != plain.index || fast.exact != plain.exact)
+                    ++disagreements;
+                // And the window went where the plain algorithm says.
+                const bool selects = plain.step == lookup::Result::Step::WholeTerm || plain.exact;
+                if (selects && form.vords->ItemIndex() != plain.index)
+                    ++disagreements;
+                if (plain.step == lookup::Result::Step::Narrowed && !plain.exact &&
+                    (form.vords->ItemIndex() != -1 || form.vords->topIndex() > plain.index))
+                    ++disagreements;
+            }
+        }
+        if (form.vords->ItemIndex() >= 0 &&
+            form.vords->item(form.vords->ItemIndex()).compare(term, Qt::CaseInsensitive) == 0)
+            ++found;
+    }
+
+    auto report = [&out](const char* what, std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        out << QString::asprintf("%-28s median %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n", what,
+                                 values[values.size() / 2], values[values.size() * 99 / 100], values.back());
+    };
+    out << "keystrokes: " << handler.size() << ", terms typed: " << kTerms << ", found and selected: " << found << "\n";
+    report("search alone:", searchAlone);
+    report("change handler:", handler);
+    report("handler and repaint:", withRepaint);
+    out << "narrowing checked against the plain passes on " << checked << " keystrokes: " << disagreements
+        << " disagreements\n";
+    std::sort(handler.begin(), handler.end());
+    const bool ok = handler.back() < 16.0 && handler[handler.size() / 2] < 1.0 && disagreements == 0 && found == kTerms;
+    out << (ok ? "targets met: worst under 16 ms, median under 1 ms, same results\n" : "TARGET MISSED\n");
+    return ok ? 0 : 1;
+}

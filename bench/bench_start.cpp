@@ -1,0 +1,81 @@
+// Starting the viewer on a dictionary of 1,000,000 entries (offscreen): the time from the start
+// of the program to the main window shown and painted (the splash keeps it back at least two
+// seconds), the creation of the main window (its load included), the load alone, and how long
+// the list takes to go to its end and paint there.
+
+#include "BilimorU.h"
+#include "controls.h"
+#include "generator.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTextStream>
+
+namespace {
+
+class NoItems : public TermItems
+{
+public:
+    void clear() override {}
+    void assign(const TTntStringList&) override {}
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    qsizetype n = 1000000;
+    QString cache = QDir::current().filePath(QStringLiteral("bench-data"));
+    for (qsizetype i = 1; i + 1 < args.size(); ++i) {
+        if (args.at(i) == u"--size")
+            n = args.at(++i).toLongLong();
+        else if (args.at(i) == u"--cache")
+            cache = args.at(++i);
+    }
+    const QString folder = generator::cachedDictionary(n, cache);
+    const double generated = sinceStart.nsecsElapsed() / 1e6;
+
+    double creation = 0;
+    const auto form = startBilimor([&] {
+        QElapsedTimer timer;
+        timer.start();
+        auto window = std::make_unique<TForm1>(folder);
+        creation = timer.nsecsElapsed() / 1e6;
+        return window;
+    });
+    QCoreApplication::processEvents();
+    const double shown = sinceStart.nsecsElapsed() / 1e6 - generated;
+
+    // The End key in the list: the selection goes to the last term, which is shown.
+    QElapsedTimer timer;
+    timer.start();
+    form->vords->setFocus();
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->vords, &end);
+    QCoreApplication::processEvents();
+    const double toEnd = timer.nsecsElapsed() / 1e6;
+    const bool atEnd = form->vords->ItemIndex() == form->vords->count() - 1;
+
+    DictionaryStore store(folder);
+    NoItems items;
+    timer.restart();
+    store.load_dic(items, true, [](const QString&, const QString&) {});
+    const double load = timer.nsecsElapsed() / 1e6;
+
+    QTextStream out(stdout);
+    out << "entries: " << form->vords->count() << "\n";
+    out << QString::asprintf("start to main window shown:  %.0f ms (the splash stays at least 2000 ms)\n", shown);
+    out << QString::asprintf("main window created in:      %.0f ms\n", creation);
+    out << QString::asprintf("load alone:                  %.0f ms\n", load);
+    out << QString::asprintf("End key, list at its end:    %.1f ms%s\n", toEnd, atEnd ? "" : " (NOT at the end)");
+    return atEnd ? 0 : 1;
+}

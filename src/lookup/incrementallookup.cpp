@@ -1,0 +1,92 @@
+#include "incrementallookup.h"
+
+#include "textservices.h"
+
+namespace lookup {
+namespace {
+
+// How many leading code units a and b share once both are lower-cased.
+qsizetype sharedBeginning(const char16_t* lower, QStringView a, QStringView b)
+{
+    const qsizetype length = std::min(a.size(), b.size());
+    qsizetype k = 0;
+    while (k < length && lower[a[k].unicode()] == lower[b[k].unicode()])
+        ++k;
+    return k;
+}
+
+} // namespace
+
+QString normalised(QStringView typed)
+{
+    QString n = textservices::toLower(typed);
+    if (n.size() > 1)
+        n[0] = QChar(textservices::toUpperUnit(n[0].unicode()));
+    return n;
+}
+
+int narrow(const TTntStringList& items, int c, int d, QStringView n)
+{
+    const char16_t* lower = textservices::lowerTable();
+    int a = c;
+    qsizetype longest = 1; // an item must agree in at least two characters
+    for (int i = c; i <= d; ++i) {
+        const qsizetype shared = sharedBeginning(lower, items.at(i), n);
+        if (shared > longest) {
+            longest = shared;
+            a = i;
+            if (shared == n.size())
+                break; // no later item can agree in more, and the lowest index wins ties
+        }
+    }
+    return a;
+}
+
+int narrowByPasses(const TTntStringList& items, int c, int d, QStringView n)
+{
+    int a = c;
+    for (qsizetype p = 2; p <= n.size(); ++p) {
+        if (d < c)
+            continue;
+        const QString prefix = textservices::toLower(n.first(p));
+        for (int i = c; i <= d; ++i) {
+            const QStringView item = items.at(i);
+            if (item.size() >= p && textservices::toLower(item.first(p)) == prefix) {
+                a = i;
+                break;
+            }
+        }
+    }
+    return a;
+}
+
+Result lookUp(QStringView typed, const TTntStringList& items, const DictionaryStore::LetterIndex& firstLetterIndex,
+              const FindExact& findExact, const Narrow& narrowing)
+{
+    if (typed.isEmpty())
+        return {};
+    int a = findExact(typed);
+    if (a != -1)
+        return {Result::Step::WholeTerm, a};
+
+    const QString n = normalised(typed);
+    if (n.size() > 1) {
+        a = findExact(n);
+        if (a != -1)
+            return {Result::Step::WholeTerm, a};
+    }
+
+    // The key byte of the folded, lower-cased text: its first character decides it.
+    const unsigned char b = termKeyByte(n);
+    const int c = firstLetterIndex[b];
+    if (c == -1)
+        return {Result::Step::NoSection};
+    const int d = b == 255 ? -1 : firstLetterIndex[b + 1];
+    if (n.size() == 1)
+        return {Result::Step::OneLetter, c};
+
+    a = narrowing ? narrowing(c, d, n) : narrow(items, c, d, n);
+    return {Result::Step::Narrowed, a, items.at(a) == n};
+}
+
+} // namespace lookup

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "dictionarystore.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+
+// Finding a term while the user types it: where the list goes for the text in the lookup edit.
+namespace lookup {
+
+// The typed text lower-cased, and when it is longer than one character, its first character
+// upper-cased: "aBC" gives "Abc", "B" gives "b".
+QString normalised(QStringView typed);
+
+// The list's search for a whole term, letter case aside: the index of the first match or -1.
+using FindExact = std::function<int(QStringView)>;
+// The narrowing of the section c..d for the normalised text n; see narrow() below.
+using Narrow = std::function<int(int c, int d, QStringView n)>;
+
+struct Result
+{
+    enum class Step
+    {
+        Unchanged, // empty text: the list, its selection and the view stay as they are
+        WholeTerm, // a term equals the text, case aside: bring `index` to view and select it
+        NoSection, // no term begins with the text's letter: remove the selection
+        OneLetter, // one character: `index` (its section's start) becomes the top row
+        Narrowed,  // `index` agrees with the text longest; selected when `exact`, else the top row
+    };
+    Step step = Step::Unchanged;
+    int index = -1;
+    bool exact = false;
+};
+
+// What a change of the lookup edit's text to `typed` does to the list whose items are `items`.
+// Without a narrowing function, narrow() goes through the section.
+Result lookUp(QStringView typed, const TTntStringList& items, const DictionaryStore::LetterIndex& firstLetterIndex,
+              const FindExact& findExact, const Narrow& narrowing = {});
+
+// The narrowing: among the items c..d (d included), the lowest index of those that agree with n
+// in the largest number of leading characters, lower-cased, that any of them reaches, when that
+// is at least two; c when none agrees in two, or when d < c. One pass over the range, which
+// stops early at an item that holds all of n.
+int narrow(const TTntStringList& items, int c, int d, QStringView n);
+
+// The same narrowing made as passes for each prefix length from 2 to the length of n, each
+// pass going through the range from c: slower, kept to check narrow() against.
+int narrowByPasses(const TTntStringList& items, int c, int d, QStringView n);
+
+} // namespace lookup

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "tntstringlist.h"
+
+#include <QStringView>
+
+#include <vector>
+
+namespace lookup {
+
+// The terms ordered by their lower-cased code units, so that the terms that begin with a given
+// text stand together whatever the collation made of them. It answers the narrowing of the
+// incremental lookup without going through a letter's whole section: a binary search finds the
+// terms that share the text's beginning, and among them the lowest index in the section wins.
+class PrefixIndex
+{
+public:
+    PrefixIndex() = default;
+    explicit PrefixIndex(const TTntStringList& terms);
+
+    // As lookup::narrow(): the lowest index in c..d of the terms that agree with n in the
+    // largest number of leading characters, lower-cased, when that is at least two; else c.
+    int narrow(int c, int d, QStringView n) const;
+
+private:
+    // The range of m_order whose terms begin with the lower-cased first p units of n.
+    std::pair<size_t, size_t> block(QStringView n, qsizetype p) const;
+
+    TTntStringList m_terms;
+    std::vector<qint32> m_order;
+};
+
+} // namespace lookup

@@ -1,0 +1,48 @@
+#include "entryview.h"
+
+#include "drawinglock.h"
+#include "entry.h"
+#include "tntrichedit.h"
+
+#include <QApplication>
+#include <QPalette>
+
+DrawingLock::DrawingLock(QWidget* widget) : m_locked(drawinglock::LockWindowUpdate(widget))
+{}
+
+DrawingLock::~DrawingLock()
+{
+    if (m_locked)
+        drawinglock::LockWindowUpdate(nullptr);
+}
+
+void showEntry(TTntRichEdit& view, QStringView term, QStringView storedTranslation)
+{
+    const QString display = lookup::displayTranslation(storedTranslation);
+    const auto termLength = static_cast<int>(term.size());
+    const DrawingLock lock(&view);
+
+    view.Clear();
+    view.setSelStart(0);
+    view.setSelLength(0);
+    view.setSelAutoColor();
+    view.setSelBold(false);
+
+    view.LinesAdd(QString(term.toString() + u"  -"));
+    view.LinesAdd(display);
+
+    view.setSelStart(0);
+    view.setSelLength(termLength);
+    view.setSelColor(QApplication::palette().color(QPalette::Highlight));
+    view.setSelBold(true);
+
+    // The translation starts after the term, "  -" and the line break.
+    view.setSelStart(termLength + 5);
+    view.setSelLength(static_cast<int>(display.size()));
+    view.setSelNumbering(TTntRichEdit::Numbering::Bullet);
+    view.setSelAutoColor();
+    view.setSelBold(false);
+
+    view.setSelStart(0);
+    view.setSelLength(0);
+}

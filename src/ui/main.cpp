@@ -1,0 +1,14 @@
+#include "BilimorU.h"
+#include "startup.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QString folder = QCoreApplication::applicationDirPath();
+    const std::unique_ptr<TForm1> form = startBilimor([&folder] { return std::make_unique<TForm1>(folder); });
+    if (!form)
+        return 1;
+    return app.exec();
+}

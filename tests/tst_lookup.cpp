@@ -1,0 +1,178 @@
+#include "entry.h"
+#include "exactsearch.h"
+#include "incrementallookup.h"
+#include "prefixindex.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace {
+
+TTntStringList listOf(const QStringList& lines)
+{
+    TTntStringList list;
+    for (const QString& line : lines)
+        list.append(line);
+    return list;
+}
+
+struct Case
+{
+    TTntStringList items;
+    DictionaryStore::LetterIndex index;
+
+    explicit Case(const QStringList& terms) : items(listOf(terms)), index(buildFirstLetterIndex(items)) {}
+
+    lookup::Result lookUp(const QString& typed) const
+    {
+        return lookup::lookUp(typed, items, index, [this](QStringView t) { return ExactSearchIndex(items).find(t); });
+    }
+};
+
+using Step = lookup::Result::Step;
+
+} // namespace
+
+Q_DECLARE_METATYPE(lookup::Result::Step)
+
+class TestLookup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void normalised_data();
+    void normalised();
+    void displayTranslation_data();
+    void displayTranslation();
+    void exactSearch();
+    void lookUp_data();
+    void lookUp();
+    void narrowingAgreesWithPasses();
+};
+
+void TestLookup::normalised_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("normalised");
+    QTest::addRow("aBC") << u"aBC"_qs << u"Abc"_qs;
+    QTest::addRow("ABC") << u"ABC"_qs << u"Abc"_qs;
+    QTest::addRow("one letter is only lower-cased") << u"B"_qs << u"b"_qs;
+    QTest::addRow("cyrillic mixed case") << u"аБЗАЦ"_qs << u"Абзац"_qs;
+    QTest::addRow("kyrgyz") << u"өКМӨТ"_qs << u"Өкмөт"_qs;
+}
+
+void TestLookup::normalised()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, normalised);
+    QCOMPARE(lookup::normalised(typed), normalised);
+}
+
+void TestLookup::displayTranslation_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("display");
+    QTest::addRow("one line") << u"мыйзам"_qs << u"мыйзам"_qs;
+    QTest::addRow("three lines") << u"a\tb\tc"_qs << u"a\r\nb\r\nc"_qs;
+    QTest::addRow("two tabs in a row") << u"a\t\tb"_qs << u"a\r\n\r\nb"_qs;
+    QTest::addRow("leading and trailing tab") << u"\ta\t"_qs << u"\r\na\r\n"_qs;
+    QTest::addRow("empty") << QString() << QString();
+}
+
+void TestLookup::displayTranslation()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, display);
+    QCOMPARE(lookup::displayTranslation(stored), display);
+}
+
+void TestLookup::exactSearch()
+{
+    // The index gives what going through the list gives, for hits, misses and equal items.
+    QRandomGenerator random(17);
+    const QStringList letters = {u"а"_qs, u"А"_qs, u"б"_qs, u"Ө"_qs, u"ө"_qs, u" "_qs};
+    auto word = [&] {
+        QString w;
+        for (int i = random.bounded(4); i > 0; --i)
+            w += letters.at(random.bounded(letters.size()));
+        return w;
+    };
+    QStringList terms;
+    for (int i = 0; i < 3000; ++i)
+        terms.append(word());
+    const TTntStringList items = listOf(terms);
+    const ExactSearchIndex index(items);
+    for (int i = 0; i < 2000; ++i) {
+        const QString text = word();
+        QCOMPARE(index.find(text), ExactSearchIndex::findByScan(items, text));
+    }
+    QCOMPARE(ExactSearchIndex().find(u"x"), -1);
+}
+
+void TestLookup::lookUp_data()
+{
+    QTest::addColumn<QStringList>("terms");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<int>("index");
+
+    const QStringList terms = {u"Абажур"_qs, u"Абзац"_qs, u"Абзацный"_qs, u"Абонент"_qs, u"Баланс"_qs, u"Бюджет"_qs,
+                               u"Закон"_qs,  u"закон"_qs, u"Өкмөт"_qs,    u"Язык"_qs,    u"Ящик"_qs};
+    QTest::addRow("empty text") << terms << QString() << Step::Unchanged << -1;
+    QTest::addRow("a term, case aside") << terms << u"абзац"_qs << Step::WholeTerm << 1;
+    QTest::addRow("two terms differing in case: the first") << terms << u"ЗАКОН"_qs << Step::WholeTerm << 6;
+    QTest::addRow("kyrgyz term in other case") << terms << u"өкмөт"_qs << Step::WholeTerm << 8;
+    QTest::addRow("beginning of two terms") << terms << u"абз"_qs << Step::Narrowed << 1;
+    QTest::addRow("further letters no term shares") << terms << u"абзацнк"_qs << Step::Narrowed << 2;
+    QTest::addRow("agrees in two letters only") << terms << u"абв"_qs << Step::Narrowed << 0;
+    QTest::addRow("agrees in one letter only: the section start") << terms << u"аг"_qs << Step::Narrowed << 0;
+    QTest::addRow("one letter") << terms << u"б"_qs << Step::OneLetter << 4;
+    QTest::addRow("no term begins with the letter") << terms << u"жол"_qs << Step::NoSection << -1;
+    // The section after я (byte 255) does not exist: no narrowing, the section's start.
+    QTest::addRow("first byte 255") << terms << u"ящ"_qs << Step::Narrowed << 9;
+    // Б's section ends where В's would start; В has no terms, so nothing is narrowed.
+    QTest::addRow("next byte value has no terms") << terms << u"бю"_qs << Step::Narrowed << 4;
+}
+
+void TestLookup::lookUp()
+{
+    QFETCH(QStringList, terms);
+    QFETCH(QString, typed);
+    QFETCH(Step, step);
+    QFETCH(int, index);
+    const Case c(terms);
+    const lookup::Result result = c.lookUp(typed);
+    QCOMPARE(result.step, step);
+    QCOMPARE(result.index, index);
+    QVERIFY(!result.exact);
+}
+
+void TestLookup::narrowingAgreesWithPasses()
+{
+    QRandomGenerator random(23);
+    const QStringList letters = {u"а"_qs, u"А"_qs, u"б"_qs, u"в"_qs, u"ё"_qs, u"Ё"_qs};
+    for (int round = 0; round < 300; ++round) {
+        QStringList terms;
+        for (int i = 1 + random.bounded(40); i > 0; --i) {
+            QString term;
+            for (int k = random.bounded(6); k > 0; --k)
+                term += letters.at(random.bounded(letters.size()));
+            terms.append(term);
+        }
+        const TTntStringList items = listOf(terms);
+        const lookup::PrefixIndex index(items);
+        for (int probe = 0; probe < 20; ++probe) {
+            QString n;
+            for (int k = 1 + random.bounded(6); k > 0; --k)
+                n += letters.at(random.bounded(letters.size()));
+            const int c = random.bounded(static_cast<int>(items.count()));
+            const int d = random.bounded(static_cast<int>(items.count()) + 1) - 1; // may be -1, or below c
+            const int expected = lookup::narrowByPasses(items, c, d, n);
+            QCOMPARE(lookup::narrow(items, c, d, n), expected);
+            QCOMPARE(index.narrow(c, d, n), expected);
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TestLookup)
+#include "tst_lookup.moc"

@@ -1,0 +1,281 @@
+#include "BilimorU.h"
+#include "controls.h"
+#include "drawinglock.h"
+#include "guitest.h"
+#include "testfiles.h"
+#include "tntrichedit.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+using namespace testfiles;
+
+namespace {
+
+// The dictionary of these tests: a few real entries among 100 filler ones ("Юн000" ...).
+const QStringList kEntries = {
+    u"Абажур|абажур"_qs,
+    u"Абзац|абзац\tбөлүм"_qs,
+    u"Абзацный|абзацтык"_qs,
+    u"Абонент|абонент"_qs,
+    u"Ай|ай"_qs,
+    u"ай|айдын аты"_qs,
+    u"Бюджет|бюджет"_qs,
+    u"Закон|мыйзам\tзакон"_qs,
+    u"Өкмөт|өкмөт\t\tбийлик"_qs,
+    u"|термини жок"_qs,
+    u"Пусто|"_qs,
+    u"Табуляция|\tбаш\tаяк\t"_qs,
+};
+
+struct Paragraph
+{
+    QString text;
+    bool bulleted;
+};
+
+QList<Paragraph> paragraphs(const TTntRichEdit& view)
+{
+    QList<Paragraph> result;
+    const QStringList lines = view.Text().split(u"\r\n"_qs);
+    for (int i = 0; i < view.LinesCount(); ++i)
+        result.append({lines.value(i), view.numberingAt(i) == TTntRichEdit::Numbering::Bullet});
+    return result;
+}
+
+} // namespace
+
+class TestLookupWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void entryLayout_data();
+    void entryLayout();
+    void clickCopiesTermWithoutLookup();
+    void arrowKeysShowEachEntry();
+    void typing_data();
+    void typing();
+    void oneLetterKeepsTheSelection();
+    void deletingTheTextChangesNothing();
+    void textSetFromCodeSelectsAndShows();
+    void typedLetterByLetter();
+
+private:
+    void type(const QString& text);
+    int indexOf(const QString& term) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TForm1> m_form;
+};
+
+void TestLookupWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    writeDictionary(m_dir->path(), kEntries + fillerEntries(100));
+    m_form = std::make_unique<TForm1>(m_dir->path());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestLookupWindow::cleanup()
+{
+    m_form.reset();
+    m_dir.reset();
+}
+
+void TestLookupWindow::type(const QString& text)
+{
+    m_form->TntEdit1->setFocus();
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, m_form->TntEdit1, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+int TestLookupWindow::indexOf(const QString& term) const
+{
+    return static_cast<int>(m_form->vords->items().toStringList().indexOf(term));
+}
+
+void TestLookupWindow::entryLayout_data()
+{
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QList<Paragraph>>("layout");
+    QTest::addRow("two lines") << u"Абзац"_qs
+                               << QList<Paragraph>{{u"Абзац  -"_qs, false}, {u"абзац"_qs, true}, {u"бөлүм"_qs, true}};
+    QTest::addRow("two tabs in a row") << u"Өкмөт"_qs
+                                       << QList<Paragraph>{{u"Өкмөт  -"_qs, false},
+                                                           {u"өкмөт"_qs, true},
+                                                           {QString(), true},
+                                                           {u"бийлик"_qs, true}};
+    QTest::addRow("leading and trailing tab")
+        << u"Табуляция"_qs
+        << QList<Paragraph>{
+               {u"Табуляция  -"_qs, false}, {QString(), true}, {u"баш"_qs, true}, {u"аяк"_qs, true}, {QString(), true}};
+    QTest::addRow("empty translation") << u"Пусто"_qs << QList<Paragraph>{{u"Пусто  -"_qs, false}, {QString(), true}};
+    QTest::addRow("empty term") << QString() << QList<Paragraph>{{u"  -"_qs, false}, {u"термини жок"_qs, true}};
+}
+
+void TestLookupWindow::entryLayout()
+{
+    QFETCH(QString, term);
+    QFETCH(QList<Paragraph>, layout);
+    const int i = indexOf(term);
+    QVERIFY(i >= 0);
+    m_form->vords->setItemIndex(i);
+    m_form->vordsDblClick(m_form->vords);
+
+    const TTntRichEdit& view = *m_form->perevod;
+    const QList<Paragraph> shown = paragraphs(view);
+    QCOMPARE(shown.size(), layout.size());
+    for (qsizetype p = 0; p < layout.size(); ++p) {
+        QCOMPARE(shown[p].text, layout[p].text);
+        QCOMPARE(shown[p].bulleted, layout[p].bulleted);
+        if (layout[p].bulleted)
+            QVERIFY(view.paragraphOffsetTwips(static_cast<int>(p)) >= 200);
+    }
+    QVERIFY(view.Text().endsWith(u"\r\n")); // the last paragraph is empty
+
+    // Bold and the highlight colour on the term alone; the rest in the window-text colour.
+    const QColor highlight = QApplication::palette().color(QPalette::Highlight);
+    const QString text = view.Text();
+    for (int pos = 0; pos < text.size(); ++pos) {
+        if (text[pos] == u'\r' || text[pos] == u'\n')
+            continue;
+        const TTntRichEdit::CharFormat format = view.charFormatAt(pos);
+        const bool inTerm = pos < term.size();
+        QCOMPARE(format.bold, inTerm);
+        QCOMPARE(format.autoColor, !inTerm);
+        if (inTerm)
+            QCOMPARE(format.color, highlight);
+        QVERIFY(!format.italic && !format.underline && !format.strikeOut);
+    }
+    QCOMPARE(view.selStart(), 0);
+    QCOMPARE(view.selLength(), 0);
+    QCOMPARE(drawinglock::lockedWindow(), nullptr);
+    QCOMPARE(m_form->TntStatusBar1->panelText(0), u"Термин %1, всего %2"_qs.arg(i + 1).arg(m_form->vords->count()));
+
+    m_form->vordsDblClick(m_form->vords); // twice in a row gives the same view
+    QCOMPARE(view.Text(), text);
+}
+
+void TestLookupWindow::clickCopiesTermWithoutLookup()
+{
+    // "ай" follows "Ай": a lookup of the copied text would select "Ай", the first of them.
+    const int second = indexOf(u"ай"_qs);
+    QCOMPARE(indexOf(u"Ай"_qs), second - 1);
+    TTntListBox& list = *m_form->vords;
+    list.scrollTo(list.model()->index(second, 0));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(second, 0)).center());
+    QCOMPARE(list.ItemIndex(), second);
+    QCOMPARE(m_form->TntEdit1->Text(), u"ай"_qs);
+    QCOMPARE(m_form->TntEdit1->cursorPosition(), 2);
+    QVERIFY(!m_form->TntEdit1->hasSelectedText());
+    QVERIFY(m_form->perevod->Text().startsWith(u"ай  -\r\nайдын аты"_qs));
+    QCOMPARE(m_form->TntStatusBar1->panelText(0), u"Термин %1, всего 112"_qs.arg(second + 1));
+}
+
+void TestLookupWindow::arrowKeysShowEachEntry()
+{
+    TTntListBox& list = *m_form->vords;
+    list.setFocus();
+    list.setItemIndex(0);
+    for (int i = 1; i <= 3; ++i) {
+        QTest::keyClick(&list, Qt::Key_Down);
+        QCOMPARE(list.ItemIndex(), i);
+        QCOMPARE(m_form->TntEdit1->Text(), list.item(i));
+        QVERIFY(m_form->perevod->Text().startsWith(list.item(i) + u"  -"));
+    }
+}
+
+void TestLookupWindow::typing_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("selected"); // empty: nothing selected
+    QTest::addColumn<QString>("top");      // the term in the top row
+    QTest::addRow("a term in other case") << u"закон"_qs << u"Закон"_qs << u"ай"_qs;
+    QTest::addRow("a kyrgyz term") << u"ӨКМӨТ"_qs << u"Өкмөт"_qs << u"Бюджет"_qs;
+    QTest::addRow("two terms differing in case") << u"АЙ"_qs << u"Ай"_qs << u"Абзацный"_qs;
+    QTest::addRow("the beginning of two terms") << u"абз"_qs << QString() << u"Абзац"_qs;
+    QTest::addRow("letters no term shares") << u"абзацнк"_qs << QString() << u"Абзацный"_qs;
+    QTest::addRow("a letter that begins no term") << u"жол"_qs << QString() << QString();
+    QTest::addRow("no section after its letter's") << u"бя"_qs << QString() << u"Бюджет"_qs;
+}
+
+void TestLookupWindow::typing()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, selected);
+    QFETCH(QString, top);
+    m_form->vords->setItemIndex(indexOf(u"Абонент"_qs));
+    m_form->vordsDblClick(m_form->TntEdit1);
+    const QString panelBefore = m_form->TntStatusBar1->panelText(0);
+
+    m_form->TntEdit1->setText(typed);
+
+    TTntListBox& list = *m_form->vords;
+    QCOMPARE(m_form->TntEdit1->Text(), typed); // the lookup leaves the edit as typed
+    if (selected.isEmpty()) {
+        QCOMPARE(list.ItemIndex(), -1);
+        QCOMPARE(m_form->perevod->Text(), QString());
+        QCOMPARE(m_form->TntStatusBar1->panelText(0), panelBefore);
+    } else {
+        QCOMPARE(list.ItemIndex(), indexOf(selected));
+        QVERIFY(m_form->perevod->Text().startsWith(selected + u"  -"));
+        QCOMPARE(m_form->TntStatusBar1->panelText(0), u"Термин %1, всего 112"_qs.arg(indexOf(selected) + 1));
+    }
+    if (!top.isEmpty())
+        QCOMPARE(list.item(list.topIndex()), top);
+}
+
+void TestLookupWindow::oneLetterKeepsTheSelection()
+{
+    TTntListBox& list = *m_form->vords;
+    list.setItemIndex(indexOf(u"Закон"_qs));
+    m_form->perevod->Clear();
+    m_form->TntEdit1->setText(u"б"_qs);
+    QCOMPARE(list.item(list.topIndex()), u"Бюджет"_qs);
+    QCOMPARE(list.ItemIndex(), indexOf(u"Закон"_qs)); // still selected, and shown again
+    QVERIFY(m_form->perevod->Text().startsWith(u"Закон  -"_qs));
+}
+
+void TestLookupWindow::deletingTheTextChangesNothing()
+{
+    type(u"абзац"_qs);
+    TTntListBox& list = *m_form->vords;
+    QCOMPARE(list.ItemIndex(), indexOf(u"Абзац"_qs));
+    const QString view = m_form->perevod->Text();
+    m_form->TntEdit1->selectAll();
+    QTest::keyClick(m_form->TntEdit1, Qt::Key_Delete);
+    QCOMPARE(m_form->TntEdit1->Text(), QString());
+    QCOMPARE(list.ItemIndex(), indexOf(u"Абзац"_qs));
+    QCOMPARE(m_form->perevod->Text(), view);
+}
+
+void TestLookupWindow::textSetFromCodeSelectsAndShows()
+{
+    m_form->TntEdit1->setText(u"Бюджет"_qs);
+    QCOMPARE(m_form->vords->ItemIndex(), indexOf(u"Бюджет"_qs));
+    QVERIFY(m_form->perevod->Text().startsWith(u"Бюджет  -\r\nбюджет"_qs));
+    m_form->vords->setItemIndex(-1);
+    m_form->TntEdit1->setText(u"Бюджет"_qs); // the same text: no lookup
+    QCOMPARE(m_form->vords->ItemIndex(), -1);
+}
+
+void TestLookupWindow::typedLetterByLetter()
+{
+    TTntListBox& list = *m_form->vords;
+    type(u"аб"_qs);
+    QCOMPARE(list.item(list.topIndex()), u"Абажур"_qs);
+    type(u"з"_qs);
+    QCOMPARE(list.item(list.topIndex()), u"Абзац"_qs);
+    QCOMPARE(list.ItemIndex(), -1);
+    type(u"ац"_qs);
+    QCOMPARE(list.ItemIndex(), indexOf(u"Абзац"_qs));
+    QCOMPARE(m_form->TntEdit1->Text(), u"абзац"_qs);
+    QVERIFY(m_form->perevod->Text().startsWith(u"Абзац  -"_qs));
+}
+
+QTEST_MAIN(TestLookupWindow)
+#include "tst_lookupwindow.moc"

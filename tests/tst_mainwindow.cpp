@@ -1,0 +1,295 @@
+#include "BilimorU.h"
+#include "about.h"
+#include "controls.h"
+#include "drawinglock.h"
+#include "guitest.h"
+#include "platforminfo.h"
+#include "testfiles.h"
+#include "tntrichedit.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace testfiles;
+using drawinglock::lockedWindow;
+
+namespace {
+
+const QStringList kDictionary =
+    QStringList{u"Закон|мыйзам"_qs, u"Өкмөт|өкмөт"_qs, u"Үй|үй"_qs, u"Суд|сот"_qs} + fillerEntries(100);
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void layout();
+    void startWithoutDictionary();
+    void loadThatFails_data();
+    void loadThatFails();
+    void reload();
+    void nonUnicodePlatform();
+    void interfaceFont_data();
+    void interfaceFont();
+    void stayOnTop();
+    void resizeKeepsButtonsAtTheRight();
+    void hintInStatusPanel();
+    void twoAboutBoxes();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestMainWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    writeDictionary(m_dir->path(), kDictionary);
+}
+
+void TestMainWindow::cleanup()
+{
+    platforminfo::overrideWin32Platform(std::nullopt);
+    application::overrideFontFamilies(std::nullopt);
+}
+
+void TestMainWindow::layout()
+{
+    MessageRecorder messages;
+    TForm1 form(m_dir->path());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(messages.requests.isEmpty());
+    QCOMPARE(form.windowTitle(), u"Дармелин"_qs);
+    QCOMPARE(form.size(), QSize(655, 327));
+    QCOMPARE(form.TntPanel1->geometry(), QRect(0, 0, 655, 31));
+    QCOMPARE(form.TntEdit1->geometry(), QRect(1, 3, 243, 24));
+    QCOMPARE(form.b_add->geometry(), QRect(256, 3, 25, 25));
+    QCOMPARE(form.b_del->geometry(), QRect(283, 3, 25, 25));
+    QCOMPARE(form.SpeedButton2->geometry(), QRect(319, 3, 25, 25));
+    // The two right-hand buttons follow the right edge: the frame of 4 pixels on either side
+    // puts b_on flush with the client area.
+    QCOMPARE(form.TntBitBtn1->geometry(), QRect(600, 3, 25, 25));
+    QCOMPARE(form.b_on->geometry(), QRect(630, 3, 25, 25));
+    QCOMPARE(form.vords->width(), 241);
+    QCOMPARE(form.TntStatusBar1->geometry(), QRect(0, 308, 655, 19));
+    QCOMPARE(form.TntStatusBar1->panelWidth(0), 186);
+    QCOMPARE(form.vords->count(), kDictionary.size());
+    QCOMPARE(form.TntStatusBar1->panelText(0), u"Термин 0, всего 104"_qs);
+    QCOMPARE(form.TntBitBtn1->text(), u"?"_qs);
+    QCOMPARE(form.b_add->toolTip(), u"Добавление нового термина"_qs);
+
+    // Tab goes through the list, the view, the panel's controls and back to the list.
+    QTRY_VERIFY(form.vords->hasFocus());
+    const QList<QWidget*> order = {form.perevod,      form.b_add,      form.TntEdit1, form.b_del,
+                                   form.SpeedButton2, form.TntBitBtn1, form.vords};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+}
+
+void TestMainWindow::startWithoutDictionary()
+{
+    QTemporaryDir empty;
+    MessageRecorder messages;
+    TForm1 form(empty.path());
+    QCOMPARE(messages.requests.size(), 1);
+    QCOMPARE(messages.requests[0].caption, u"Ошибка"_qs);
+    QCOMPARE(messages.requests[0].icon, application::MessageIcon::Error);
+    QVERIFY(messages.requests[0].text.contains(empty.path() + u"/Bilimor.dic"));
+    QCOMPARE(form.vords->count(), 0);
+    QCOMPARE(form.TntStatusBar1->panelText(0), u"Термин 0, всего 0"_qs);
+}
+
+void TestMainWindow::loadThatFails_data()
+{
+    QTest::addColumn<QByteArray>("dictionary");
+    QTest::addRow("empty file") << QByteArray("");
+    QTest::addRow("no entries") << QByteArray("\xEF\xBB\xBFno bar");
+}
+
+void TestMainWindow::loadThatFails()
+{
+    QFETCH(QByteArray, dictionary);
+    writeDictionary(m_dir->path(), dictionary);
+    MessageRecorder messages;
+    messages.answers = {application::MessageAnswer::Ok, application::MessageAnswer::Cancel};
+    QList<bool> lockedAndBusy;
+    messages.onRequest = [&](const application::MessageRequest&) {
+        lockedAndBusy.append(lockedWindow() && application::screenCursor() == application::TCursor::crHourGlass);
+    };
+    TForm1 form(m_dir->path());
+    QVERIFY(!lockedAndBusy.contains(false)); // the boxes come while the load holds both
+    const application::MessageRequest& last = messages.requests.last();
+    QCOMPARE(last.caption, u"Кевортан"_qs);
+    QCOMPARE(last.text, u"Произошла ошибка при загрузски словаря. \r\nПереустановите программу."_qs);
+    QCOMPARE(last.icon, application::MessageIcon::None);
+    QCOMPARE(last.buttons, application::MessageButtons::OkCancel);
+    QCOMPARE(lockedWindow(), nullptr);
+    QCOMPARE(application::screenCursor(), application::TCursor::crDefault);
+    QCOMPARE(form.TntStatusBar1->panelText(0), u"Термин 0, всего 0"_qs);
+}
+
+void TestMainWindow::reload()
+{
+    MessageRecorder messages;
+    platforminfo::overrideWin32Platform(platforminfo::kNonUnicodePlatform);
+    TForm1 form(m_dir->path());
+    QCOMPARE(messages.requests.size(), 1); // the platform warning
+    const QFont font = form.vords->font();
+    form.TntEdit1->setText(u"суд"_qs);
+    form.perevod->setText(u"что было показано"_qs);
+    form.vords->setItemIndex(2);
+
+    writeUserTerms(m_dir->path(), {u"Абзац|абзац"_qs});
+    form.FormCreate(nullptr);
+    QCOMPARE(messages.requests.size(), 1); // no second warning
+    QCOMPARE(form.vords->font(), font);
+    QCOMPARE(form.TntEdit1->Text(), u"суд"_qs);
+    QCOMPARE(form.perevod->Text(), u"что было показано"_qs);
+    QCOMPARE(form.vords->ItemIndex(), -1);
+    QCOMPARE(form.TntStatusBar1->panelText(0), u"Термин 0, всего 105"_qs);
+    QCOMPARE(lockedWindow(), nullptr);
+}
+
+void TestMainWindow::nonUnicodePlatform()
+{
+    MessageRecorder messages;
+    platforminfo::overrideWin32Platform(platforminfo::kNonUnicodePlatform);
+    TForm1 form(m_dir->path());
+    QCOMPARE(messages.requests.size(), 1);
+    QCOMPARE(messages.requests[0].caption, u"Внимание"_qs);
+    QCOMPARE(messages.requests[0].icon, application::MessageIcon::Warning);
+    QVERIFY(messages.requests[0].text.startsWith(u"Данная версия программы расчитана"_qs));
+    QVERIFY(!form.IsUnicodePlatform());
+    const QStringList items = form.vords->items().toStringList();
+    QVERIFY(items.contains(u"Єкмєт"_qs));
+    QVERIFY(items.contains(u"Їй"_qs));
+    QVERIFY(!items.contains(u"Өкмөт"_qs));
+}
+
+void TestMainWindow::interfaceFont_data()
+{
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("face");
+    QTest::addRow("installed") << QStringList{u"Arial"_qs, u"microsoft sans serif"_qs} << u"Microsoft Sans Serif"_qs;
+    QTest::addRow("missing") << QStringList{u"Arial"_qs} << u"MS Sans Serif"_qs;
+}
+
+void TestMainWindow::interfaceFont()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QString, face);
+    application::overrideFontFamilies(installed);
+    TForm1 form(m_dir->path());
+    QCOMPARE(form.UIFontName(), face);
+    for (QWidget* w :
+         {static_cast<QWidget*>(&form), static_cast<QWidget*>(form.vords), static_cast<QWidget*>(form.perevod),
+          static_cast<QWidget*>(form.TntEdit1), static_cast<QWidget*>(form.TntBitBtn1)})
+        QCOMPARE(w->font().family(), face);
+}
+
+void TestMainWindow::stayOnTop()
+{
+    TForm1 form(m_dir->path());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QPoint place = form.pos();
+    QTest::mouseClick(form.b_on, Qt::LeftButton);
+    QVERIFY(form.StayOnTop());
+    QVERIFY(form.b_on->down());
+    QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QTRY_VERIFY(form.isVisible());
+    QCOMPARE(form.pos(), place);
+    QTest::mouseClick(form.b_on, Qt::LeftButton);
+    QVERIFY(!form.StayOnTop());
+    QVERIFY(!form.b_on->down());
+    QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QTRY_VERIFY(form.isVisible());
+}
+
+void TestMainWindow::resizeKeepsButtonsAtTheRight()
+{
+    TForm1 form(m_dir->path());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.resize(100, 50); // below the minimum
+    QTRY_COMPARE(form.width() + 2 * TForm1::kFrameWidth, 425);
+    QCOMPARE(form.height() + 27, 100);
+    QCOMPARE(form.b_on->x(), 392);
+    QCOMPARE(form.TntBitBtn1->x(), 362);
+    QCOMPARE(form.b_add->x(), 256);
+    QCOMPARE(form.b_del->x(), 283);
+    QCOMPARE(form.SpeedButton2->x(), 319);
+    form.resize(800, 400);
+    QTRY_COMPARE(form.b_on->x() + form.b_on->width(), 800); // flush with the right edge
+    QCOMPARE(form.TntBitBtn1->x(), form.b_on->x() - 30);
+}
+
+void TestMainWindow::hintInStatusPanel()
+{
+    TForm1 form(m_dir->path());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(form.TntPanel1, Qt::LeftButton, {}, QPoint(450, 15));
+    QTest::mouseMove(form.b_add, QPoint(12, 12));
+    QTRY_COMPARE(form.TntStatusBar1->panelText(1), u"Добавление нового термина"_qs);
+    QTest::mouseMove(form.SpeedButton2, QPoint(12, 12));
+    QTRY_COMPARE(form.TntStatusBar1->panelText(1), u"Поиск по словарю"_qs);
+    QTest::mouseMove(form.vords->viewport(), QPoint(30, 30));
+    QTRY_COMPARE(form.TntStatusBar1->panelText(1), QString());
+}
+
+void TestMainWindow::twoAboutBoxes()
+{
+    TForm1 form(m_dir->path());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    struct Seen
+    {
+        QPointer<TForm3> box;
+        bool asDesigned = false;
+        QPoint offCentre;
+        bool buttonFocused = false;
+        bool stayedOnEsc = false;
+    };
+    QList<Seen> seen;
+    for (int round = 0; round < 2; ++round) {
+        // Looked at, then closed with its OK button, whatever was seen: a box left open would
+        // hold the test.
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<TForm3*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            Seen s;
+            s.box = box;
+            s.asDesigned = box->Button1->isVisible() && box->TntLabel7->isVisible() && box->Bevel1->isVisible() &&
+                           box->windowTitle() == u"О программе" && box->size() == QSize(388, 153) &&
+                           !box->windowFlags().testFlag(Qt::FramelessWindowHint);
+            s.offCentre = box->geometry().center() - form.geometry().center();
+            s.buttonFocused = box->focusWidget() == box->Button1;
+            QTest::keyClick(box, Qt::Key_Escape); // no cancel button: the box stays
+            s.stayedOnEsc = box->isVisible();
+            seen.append(s);
+            QTest::mouseClick(box->Button1, Qt::LeftButton);
+        });
+        QTest::mouseClick(form.TntBitBtn1, Qt::LeftButton);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+    QCOMPARE(seen.size(), 2);
+    for (const Seen& s : seen) {
+        QVERIFY(s.box.isNull()); // each command frees its box; the next makes a fresh one
+        QVERIFY(s.asDesigned);
+        QVERIFY2(s.offCentre.manhattanLength() <= 8, "centred over the main window");
+        QVERIFY(s.buttonFocused);
+        QVERIFY(s.stayedOnEsc);
+    }
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
