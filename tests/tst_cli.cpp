@@ -45,6 +45,8 @@ private Q_SLOTS:
     void listReportsMessagesOnStderr();
     void listFailures_data();
     void listFailures();
+    void lookup_data();
+    void lookup();
     void usage_data();
     void usage();
 };
@@ -110,6 +112,33 @@ void TestCli::listFailures()
     QCOMPARE(result.status, bilimordic::kExitFailure);
     QCOMPARE(result.out, QString());
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
+}
+
+void TestCli::lookup_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("printed");
+    QTest::addRow("a whole term, case aside") << u"закон"_qs << 0 << u"Закон|мыйзам\tукук\n"_qs;
+    QTest::addRow("a beginning selects nothing") << u"зак"_qs << 1 << QString();
+    QTest::addRow("one letter selects nothing") << u"з"_qs << 1 << QString();
+    QTest::addRow("a letter no term begins with") << u"жол"_qs << 1 << QString();
+    QTest::addRow("kyrgyz letters") << u"ӨКМӨТ"_qs << 0 << u"Өкмөт|өкмөт\n"_qs;
+}
+
+void TestCli::lookup()
+{
+    QFETCH(QString, text);
+    QFETCH(int, status);
+    QFETCH(QString, printed);
+    QTemporaryDir dir;
+    writeDictionary(dir.path(), QStringList{u"Закон|мыйзам\tукук"_qs, u"Өкмөт|өкмөт"_qs} + fillerEntries(100));
+    const Result result = run({u"lookup"_qs, dir.path(), text});
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.out, printed);
+
+    QTemporaryDir empty;
+    QCOMPARE(run({u"lookup"_qs, empty.path(), text}).status, bilimordic::kExitFailure);
 }
 
 void TestCli::usage_data()

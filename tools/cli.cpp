@@ -3,6 +3,8 @@
 #include "dictionaryfile.h"
 #include "dictionarystore.h"
 #include "errors.h"
+#include "exactsearch.h"
+#include "incrementallookup.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -72,21 +74,48 @@ int scrambleFile(const QStringList& args, QTextStream& err)
     return kExitOk;
 }
 
+// Loads the dictionary of folder as the viewer does; false after the error has been reported.
+bool load(DictionaryStore& store, QTextStream& err)
+{
+    PlainTermItems vords;
+    try {
+        return store.load_dic(vords, true, messagesTo(err));
+    } catch (const PlatformError& e) {
+        err << "bilimor-dic: the dictionary could not be loaded: " << e.message() << Qt::endl;
+        return false;
+    }
+}
+
+void printEntry(const DictionaryStore& store, qsizetype i, QTextStream& out)
+{
+    out << store.TermList().at(i) << '|' << store.TranslationList().at(i) << '\n';
+}
+
 int listEntries(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     DictionaryStore store(args.at(0));
-    PlainTermItems vords;
-    try {
-        if (!store.load_dic(vords, true, messagesTo(err)))
-            return kExitFailure;
-    } catch (const PlatformError& e) {
-        err << "bilimor-dic: the dictionary could not be loaded: " << e.message() << Qt::endl;
+    if (!load(store, err))
         return kExitFailure;
-    }
-    const TTntStringList& terms = store.TermList();
-    const TTntStringList& translations = store.TranslationList();
     for (qsizetype i = 0; i < store.count(); ++i)
-        out << terms.at(i) << '|' << translations.at(i) << '\n';
+        printEntry(store, i, out);
+    out.flush();
+    return kExitOk;
+}
+
+int lookUpEntry(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    DictionaryStore store(args.at(0));
+    if (!load(store, err))
+        return kExitFailure;
+    // Typed into an empty edit, with nothing selected before: one change of the text.
+    const lookup::Result result =
+        lookup::lookUp(args.at(1), store.TermList(), store.FirstLetterIndex(),
+                       [&store](QStringView text) { return ExactSearchIndex::findByScan(store.TermList(), text); });
+    const bool selected = result.step == lookup::Result::Step::WholeTerm ||
+                          (result.step == lookup::Result::Step::Narrowed && result.exact);
+    if (!selected)
+        return kExitNotFound;
+    printEntry(store, result.index, out);
     out.flush();
     return kExitOk;
 }
@@ -113,6 +142,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         {QStringLiteral("pack"), {2, [](const auto& a, auto&, auto& e) { return scrambleFile(a, e); }}},
         {QStringLiteral("unpack"), {2, [](const auto& a, auto&, auto& e) { return scrambleFile(a, e); }}},
         {QStringLiteral("list"), {1, listEntries}},
+        {QStringLiteral("lookup"), {2, lookUpEntry}},
     };
     const auto command = commands.find(args.first());
     if (command == commands.end())
