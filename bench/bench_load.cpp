@@ -93,7 +93,7 @@ int main(int argc, char* argv[])
         }
         const double load = benchutil::median(loads);
         const double sort = benchutil::timeCommand(QStringLiteral("sort"), {QStringLiteral("-f"), plain},
-                                                   {QStringLiteral("LC_ALL=ru_RU.UTF-8")});
+                                                   {QStringLiteral("LC_ALL=ru_RU.UTF-8")}, benchutil::Output::Discard);
         const double textMiB = utf16TextBytes(plain) / 1048576.0;
         const double peakMiB = peakKb / 1024.0;
         out << QString::asprintf("%7lld  %8.1f  %10.1f  %9.2f  %8.1f  %8.1f  %9.2f\n", static_cast<long long>(n), load,

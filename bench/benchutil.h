@@ -32,8 +32,15 @@ inline double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+enum class Output
+{
+    Read,    // read by the benchmark through a pipe
+    Discard, // sent to /dev/null; not for grep, which stops at the first match when it sees that
+};
+
 // Milliseconds that a command takes, the median of `runs` runs.
-inline double timeCommand(const QString& program, const QStringList& args, const QStringList& environment, int runs = 3)
+inline double timeCommand(const QString& program, const QStringList& args, const QStringList& environment,
+                          Output output = Output::Read, int runs = 3)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -42,7 +49,8 @@ inline double timeCommand(const QString& program, const QStringList& args, const
         for (const QString& pair : environment)
             env.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
         process.setProcessEnvironment(env);
-        process.setStandardOutputFile(QProcess::nullDevice());
+        if (output == Output::Discard)
+            process.setStandardOutputFile(QProcess::nullDevice());
         QElapsedTimer timer;
         timer.start();
         process.start(program, args);

@@ -9,7 +9,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libicu-dev fonts-dejavu-core)
 # What showing the viewer without a display needs.
 DISPLAY_PACKAGES=(xvfb xauth imagemagick xdotool)
 # What the benchmarks need beyond building.
-BENCH_PACKAGES=(hunspell-ru locales coreutils)
+BENCH_PACKAGES=(hunspell-ru locales coreutils grep sdcv stardict-tools)
 
 # ensure_packages PACKAGE...: installs the Debian packages that are not installed yet.
 ensure_packages() {

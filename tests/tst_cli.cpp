@@ -47,6 +47,8 @@ private Q_SLOTS:
     void listFailures();
     void lookup_data();
     void lookup();
+    void search_data();
+    void search();
     void usage_data();
     void usage();
 };
@@ -139,6 +141,41 @@ void TestCli::lookup()
 
     QTemporaryDir empty;
     QCOMPARE(run({u"lookup"_qs, empty.path(), text}).status, bilimordic::kExitFailure);
+}
+
+void TestCli::search_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("hits in list order") << u"МЫЙЗАМ"_qs << 0 << u"Закон|мыйзам\tукук\nКонституция|Негизги мыйзам\n"_qs
+                                        << QString();
+    QTest::addRow("kyrgyz letters") << u"өкм"_qs << 0 << u"Өкмөт|өкмөт\n"_qs << QString();
+    QTest::addRow("no hit") << u"щз"_qs << 1 << QString() << QString();
+    QTest::addRow("one character") << u"з"_qs << 1 << QString()
+                                   << u"Длина искомого текста должна быть не менее 2 символа.\n"_qs;
+    QTest::addRow("empty") << QString() << 1 << QString() << u"Искомый текст пустой\n"_qs;
+}
+
+void TestCli::search()
+{
+    QFETCH(QString, text);
+    QFETCH(int, status);
+    QFETCH(QString, printed);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    writeDictionary(dir.path(),
+                    QStringList{u"Закон|мыйзам\tукук"_qs, u"Өкмөт|өкмөт"_qs, u"Конституция|Негизги мыйзам"_qs} +
+                        fillerEntries(100));
+    const Result result = run({u"search"_qs, dir.path(), text});
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.out, printed);
+    QCOMPARE(result.err, message);
+    if (text.size() >= 2) {
+        QTemporaryDir empty;
+        QCOMPARE(run({u"search"_qs, empty.path(), text}).status, bilimordic::kExitFailure);
+    }
 }
 
 void TestCli::usage_data()

@@ -1,5 +1,6 @@
 #include "entry.h"
 #include "exactsearch.h"
+#include "fulltextsearch.h"
 #include "incrementallookup.h"
 #include "prefixindex.h"
 
@@ -48,6 +49,9 @@ private Q_SLOTS:
     void lookUp_data();
     void lookUp();
     void narrowingAgreesWithPasses();
+    void matcher_data();
+    void matcher();
+    void sweptSearchAgreesWithOneByOne();
 };
 
 void TestLookup::normalised_data()
@@ -170,6 +174,66 @@ void TestLookup::narrowingAgreesWithPasses()
             const int expected = lookup::narrowByPasses(items, c, d, n);
             QCOMPARE(lookup::narrow(items, c, d, n), expected);
             QCOMPARE(index.narrow(c, d, n), expected);
+        }
+    }
+}
+
+void TestLookup::matcher_data()
+{
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("found");
+    QTest::addRow("lower finds upper") << u"мый"_qs << u"МЫЙЗАМ"_qs << true;
+    QTest::addRow("upper finds lower") << u"ЗАМ"_qs << u"мыйзам"_qs << true;
+    QTest::addRow("kyrgyz letters") << u"өКМ"_qs << u"ӨКМӨТ"_qs << true;
+    QTest::addRow("at the very end") << u"ат"_qs << u"адвокат"_qs << true;
+    QTest::addRow("longer than the text") << u"законы"_qs << u"закон"_qs << false;
+    QTest::addRow("a tab inside the text") << u"а\tб"_qs << u"xа\tбy"_qs << true;
+    QTest::addRow("ё is not е") << u"ёл"_qs << u"ели"_qs << false;
+    QTest::addRow("past the SIMD stride") << u"яя"_qs << u"0123456789abcdefghijяЯ"_qs << true;
+    QTest::addRow("empty needle finds nothing") << QString() << u"abc"_qs << false;
+}
+
+void TestLookup::matcher()
+{
+    QFETCH(QString, needle);
+    QFETCH(QString, text);
+    QFETCH(bool, found);
+    QCOMPARE(lookup::Matcher(needle).matches(text), found);
+}
+
+void TestLookup::sweptSearchAgreesWithOneByOne()
+{
+    // Texts of a few letters, so that matches cross the bounds of terms and translations too:
+    // only those inside one text count.
+    QRandomGenerator random(29);
+    const QStringList letters = {u"а"_qs, u"А"_qs, u"б"_qs, u"|"_qs, u"\t"_qs, u"ө"_qs, u"Ө"_qs};
+    for (int round = 0; round < 100; ++round) {
+        QString text;
+        for (int line = random.bounded(60); line > 0; --line) {
+            for (int k = random.bounded(5); k > 0; --k)
+                text += letters.at(random.bounded(letters.size()));
+            text += u'|';
+            for (int k = random.bounded(8); k > 0; --k)
+                text += letters.at(random.bounded(letters.size()));
+            text += u'\n';
+        }
+        TTntStringList lines;
+        lines.loadFromText(text);
+        lines.setSorted(true);
+        TTntStringList terms;
+        TTntStringList translations;
+        for (qsizetype i = 0; i < lines.count(); ++i) {
+            const qsizetype bar = lines.at(i).indexOf(u'|');
+            terms.append(lines.at(i).first(bar));
+            translations.appendPart(lines, i, bar + 1, lines.at(i).size() - bar - 1);
+        }
+        const lookup::SearchIndex index(terms, translations);
+        for (int probe = 0; probe < 10; ++probe) {
+            QString needle;
+            for (int k = 2 + random.bounded(2); k > 0; --k)
+                needle += letters.at(random.bounded(letters.size()));
+            QCOMPARE(index.findHits(needle), lookup::findHitsOneByOne(terms, translations, needle));
         }
     }
 }

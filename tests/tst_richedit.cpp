@@ -128,6 +128,7 @@ private Q_SLOTS:
     void noNumberingResetsOffset();
     void wordWrapSwitchKeepsContent();
     void lineScrollByParagraphs();
+    void lineScrollWhilePaintingIsSuspended();
     void lineScrollByScreenLines();
     void changesWhilePaintingLockedShowOnUnlock();
     void searchResultsWhilePaintingLocked();
@@ -520,12 +521,28 @@ void TestRichEdit::bulletsOnSelectedParagraphs()
     }
     QCOMPARE(edit.Text(), u"title\r\none\r\ntwo\r\nthree\r\nend"_qs);
 
-    // The bullet sits in a left margin of 10 points; adjacent bullets share one list.
+    // The text of a bulleted paragraph starts after a left margin of 10 points, and the bullet
+    // is drawn there: ink left of "two" and "three", none left of "title" and "one".
     const QTextBlock two = edit.document()->findBlockByNumber(2);
     QCOMPARE(two.blockFormat().leftMargin(), 200 * edit.logicalDpiX() / 1440.0);
-    QVERIFY(two.textList());
-    QCOMPARE(two.textList()->format().style(), QTextListFormat::ListDisc);
-    QCOMPARE(edit.document()->findBlockByNumber(3).textList(), two.textList());
+    edit.resize(300, 200);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.setSelStart(edit.textLength()); // no selection or caret near the lines looked at
+    const QImage shot = edit.viewport()->grab().toImage();
+    const QColor background = shot.pixelColor(shot.width() - 1, shot.height() - 1);
+    QAbstractTextDocumentLayout* layout = edit.document()->documentLayout();
+    for (int line = 0; line < 4; ++line) {
+        const QTextBlock block = edit.document()->findBlockByNumber(line);
+        const QRectF bounds = layout->blockBoundingRect(block);
+        const int marginEnd = int(block.layout()->position().x() + block.layout()->lineAt(0).x());
+        bool ink = false;
+        for (int x = int(edit.document()->documentMargin()) + 1; x < marginEnd; ++x) {
+            for (int y = int(bounds.top()); y < int(bounds.bottom()); ++y)
+                ink = ink || shot.pixelColor(x, y) != background;
+        }
+        QCOMPARE(ink, numbering[line] == Numbering::Bullet);
+    }
 
     // With an empty selection, the caret's paragraph.
     edit.setSelStart(edit.LineIndex(4) + 1);
@@ -646,6 +663,31 @@ void TestRichEdit::lineScrollByParagraphs()
     edit.LineScroll(-1000);
     QCOMPARE(edit.verticalScrollBar()->value(), 0);
     QCOMPARE(edit.firstVisibleLine(), 0);
+}
+
+void TestRichEdit::lineScrollWhilePaintingIsSuspended()
+{
+    // Held back with the other changes: the view goes there when painting resumes, unless a
+    // later change scrolls the selection into view.
+    TTntRichEdit edit;
+    edit.setWordWrap(false);
+    edit.resize(300, 150);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    drawinglock::LockWindowUpdate(&edit);
+    for (int i = 0; i < 100; ++i)
+        edit.LinesAdd(QString(u"line "_qs + QString::number(i)));
+    edit.LineScroll(30);
+    edit.LineScroll(-10);
+    drawinglock::LockWindowUpdate(nullptr);
+    QCOMPARE(edit.firstVisibleLine(), 20);
+
+    drawinglock::LockWindowUpdate(&edit);
+    edit.LineScroll(50);
+    edit.setSelStart(edit.LineIndex(2));
+    edit.setSelLength(1);
+    drawinglock::LockWindowUpdate(nullptr);
+    QVERIFY(edit.firstVisibleLine() <= 2);
 }
 
 void TestRichEdit::lineScrollByScreenLines()

@@ -4,6 +4,7 @@
 #include "dictionarystore.h"
 #include "errors.h"
 #include "exactsearch.h"
+#include "fulltextsearch.h"
 #include "incrementallookup.h"
 
 #include <QFile>
@@ -120,6 +121,33 @@ int lookUpEntry(const QStringList& args, QTextStream& out, QTextStream& err)
     return kExitOk;
 }
 
+int searchEntries(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    const QString& text = args.at(1);
+    // The viewer's own messages for a text too short to search for.
+    if (text.isEmpty()) {
+        err << "Искомый текст пустой" << Qt::endl;
+        return kExitNotFound;
+    }
+    if (text.size() < 2) {
+        err << "Длина искомого текста должна быть не менее 2 символа." << Qt::endl;
+        return kExitNotFound;
+    }
+    DictionaryStore store(args.at(0));
+    if (!load(store, err))
+        return kExitFailure;
+    const std::vector<bool> hits = lookup::SearchIndex(store.TermList(), store.TranslationList()).findHits(text);
+    qsizetype found = 0;
+    for (qsizetype i = 0; i < store.count(); ++i) {
+        if (hits[static_cast<size_t>(i)]) {
+            printEntry(store, i, out);
+            ++found;
+        }
+    }
+    out.flush();
+    return found > 0 ? kExitOk : kExitNotFound;
+}
+
 struct Command
 {
     int argumentCount;
@@ -143,6 +171,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         {QStringLiteral("unpack"), {2, [](const auto& a, auto&, auto& e) { return scrambleFile(a, e); }}},
         {QStringLiteral("list"), {1, listEntries}},
         {QStringLiteral("lookup"), {2, lookUpEntry}},
+        {QStringLiteral("search"), {2, searchEntries}},
     };
     const auto command = commands.find(args.first());
     if (command == commands.end())

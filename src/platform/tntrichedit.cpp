@@ -3,12 +3,13 @@
 #include <QAbstractTextDocumentLayout>
 #include <QList>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextLayout>
-#include <QTextList>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,10 @@ namespace {
 
 // The block format property that keeps a paragraph's offset, in twips.
 constexpr int kParagraphOffsetProperty = QTextFormat::UserProperty + 1;
+// A bulleted paragraph carries this property and the view draws its bullet. Bullets as paragraph
+// properties cost nothing per paragraph, where lists of Qt's own would each be an object of the
+// document and be laid out again as a whole whenever one of their paragraphs changes.
+constexpr int kBulletProperty = QTextFormat::UserProperty + 2;
 
 // Calls lineFound for every line of text, which CR LF, a lone CR and a lone LF end.
 template <typename Function> void forEachLine(QStringView text, Function lineFound)
@@ -69,18 +74,14 @@ bool needsLayout(const QEvent* event)
     }
 }
 
-QTextListFormat bulletFormat()
-{
-    // No list indent: the paragraph's left margin places the text, and the bullet sits in it.
-    QTextListFormat format;
-    format.setStyle(QTextListFormat::ListDisc);
-    format.setIndent(0);
-    return format;
-}
-
 int offsetOf(const QTextBlock& block)
 {
     return block.blockFormat().intProperty(kParagraphOffsetProperty);
+}
+
+bool hasBullet(const QTextBlock& block)
+{
+    return block.blockFormat().boolProperty(kBulletProperty);
 }
 
 } // namespace
@@ -134,6 +135,8 @@ void TTntRichEdit::startDeferring()
     m_deferring = true;
     m_selection = textCursor();
     m_revealSelection = false;
+    m_pendingTopBlock.reset();
+    m_topBlockWhenDeferred = blockOfFirstVisibleLine(nullptr).blockNumber();
     m_charactersBefore = document()->characterCount();
     m_editBlock = QTextCursor(document());
     m_editBlock.beginEditBlock();
@@ -168,6 +171,10 @@ void TTntRichEdit::finishDeferring()
         applySelection(selected, reveal);
     }
     m_editBlock = QTextCursor();
+    if (const std::optional<int> top = std::exchange(m_pendingTopBlock, std::nullopt)) {
+        const QTextBlock block = document()->findBlockByNumber(*top);
+        scrollTo(*top == 0 ? 0 : int(std::ceil(lineTop(block, 0))));
+    }
 }
 
 bool TTntRichEdit::event(QEvent* event)
@@ -198,6 +205,8 @@ void TTntRichEdit::applySelection(const QTextCursor& cursor, bool reveal)
     if (m_deferring) {
         m_selection = cursor;
         m_revealSelection = m_revealSelection || reveal;
+        if (reveal)
+            m_pendingTopBlock.reset(); // the later request wins
         return;
     }
     if (reveal) {
@@ -291,6 +300,38 @@ void TTntRichEdit::LinesAdd(QStringView line)
     applySelection(cursor, true);
 }
 
+void TTntRichEdit::LinesAddStyled(QStringView line, const ParagraphStyle& style)
+{
+    beginChange();
+    QTextDocument* doc = document();
+    QTextCursor cursor(doc);
+    cursor.setPosition(endOfText());
+    QTextCharFormat format;
+    format.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
+    if (style.color)
+        format.setForeground(*style.color);
+    const QTextBlockFormat paragraph = paragraphFormat(style.bullet, style.bullet ? kBulletOffsetTwips : 0);
+
+    const bool endsWithBreak = doc->lastBlock().length() == 1;
+    cursor.beginEditBlock();
+    bool needsBreak = !endsWithBreak;
+    if (endsWithBreak)
+        cursor.setBlockFormat(paragraph);
+    forEachLine(line, [&](QStringView piece) {
+        if (needsBreak)
+            cursor.insertBlock(paragraph, format);
+        needsBreak = true;
+        if (!piece.isEmpty())
+            cursor.insertText(paragraphText(piece), format);
+    });
+    if (endsWithBreak)
+        cursor.insertBlock(paragraph, format);
+    cursor.endEditBlock();
+
+    cursor.setCharFormat(format);
+    applySelection(cursor, true);
+}
+
 void TTntRichEdit::insertParagraphs(QTextCursor& cursor, QStringView text, const QTextCharFormat& format,
                                     bool breakFirst)
 {
@@ -373,10 +414,12 @@ void TTntRichEdit::select(int anchor, int position)
 {
     const QTextCursor current = selection();
     if (current.anchor() == anchor && current.position() == position) {
-        if (m_deferring)
+        if (m_deferring) {
             m_revealSelection = true;
-        else
+            m_pendingTopBlock.reset();
+        } else {
             ensureCursorVisible();
+        }
         return;
     }
     QTextCursor cursor(document());
@@ -513,24 +556,10 @@ void TTntRichEdit::setSelNumbering(Numbering numbering)
     QTextCursor editor(document());
     editor.beginEditBlock();
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        if (numbering == Numbering::Bullet) {
-            // A bulleted paragraph joins the list of the paragraph above when that one has a
-            // bullet, so that lists stay as short as the runs of bullets they draw: Qt marks
-            // the whole list for layout whenever one of its items changes.
-            if (!block.textList()) {
-                if (QTextList* above = block.previous().textList()) {
-                    above->add(block);
-                } else {
-                    editor.setPosition(block.position());
-                    editor.createList(bulletFormat());
-                }
-            }
-            setParagraphOffset(block, std::max(offsetOf(block), kBulletOffsetTwips));
-        } else {
-            if (QTextList* list = block.textList())
-                list->remove(block);
-            setParagraphOffset(block, 0);
-        }
+        if (numbering == Numbering::Bullet)
+            setParagraphFormat(block, true, std::max(offsetOf(block), kBulletOffsetTwips));
+        else
+            setParagraphFormat(block, false, 0);
         if (block == last)
             break;
     }
@@ -544,27 +573,69 @@ void TTntRichEdit::setSelParagraphOffsetTwips(int twips)
     QTextCursor editor(document());
     editor.beginEditBlock();
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        setParagraphOffset(block, std::max(twips, 0));
+        setParagraphFormat(block, hasBullet(block), std::max(twips, 0));
         if (block == last)
             break;
     }
     editor.endEditBlock();
 }
 
-void TTntRichEdit::setParagraphOffset(const QTextBlock& block, int twips)
+QTextBlockFormat TTntRichEdit::paragraphFormat(bool bullet, int twips) const
 {
-    // The offset moves the text right of the bullet, which Qt draws just before the text. In
+    // The offset moves the text right of the bullet, which is drawn in the margin it leaves. In
     // a paragraph without a bullet it indents the lines after the first, as a hanging indent.
     const double pixels = twipsToPixels(twips);
-    const double textIndent = block.textList() || twips == 0 ? 0.0 : -pixels;
-    const QTextBlockFormat current = block.blockFormat();
-    if (offsetOf(block) == twips && current.leftMargin() == pixels && current.textIndent() == textIndent)
-        return;
     QTextBlockFormat format;
+    format.setProperty(kBulletProperty, bullet);
     format.setProperty(kParagraphOffsetProperty, twips);
     format.setLeftMargin(pixels);
-    format.setTextIndent(textIndent);
+    format.setTextIndent(bullet || twips == 0 ? 0.0 : -pixels);
+    return format;
+}
+
+void TTntRichEdit::setParagraphFormat(const QTextBlock& block, bool bullet, int twips)
+{
+    const QTextBlockFormat format = paragraphFormat(bullet, twips);
+    const QTextBlockFormat current = block.blockFormat();
+    if (hasBullet(block) == bullet && offsetOf(block) == twips && current.leftMargin() == format.leftMargin() &&
+        current.textIndent() == format.textIndent())
+        return;
     QTextCursor(block).mergeBlockFormat(format);
+}
+
+void TTntRichEdit::paintEvent(QPaintEvent* event)
+{
+    QTextEdit::paintEvent(event);
+    paintBullets(event->rect());
+}
+
+void TTntRichEdit::paintBullets(const QRect& area)
+{
+    // The bullets of the paragraphs in view, each in the margin left of its first line.
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const double top = scroll.y() + area.top();
+    const double bottom = scroll.y() + area.bottom() + 1;
+    QTextBlock block = document()->findBlock(std::max(layout->hitTest(QPointF(0, top), Qt::FuzzyHit), 0));
+    while (block.previous().isValid() && layout->blockBoundingRect(block).top() > top)
+        block = block.previous();
+    QPainter painter(viewport());
+    painter.setPen(viewport()->palette().color(QPalette::Text));
+    for (; block.isValid(); block = block.next()) {
+        const QRectF bounds = layout->blockBoundingRect(block);
+        if (bounds.top() >= bottom)
+            break;
+        if (!hasBullet(block) || !block.layout() || block.layout()->lineCount() == 0)
+            continue;
+        const QTextLine line = block.layout()->lineAt(0);
+        const QFont font = block.charFormat().font();
+        painter.setFont(font);
+        const QFontMetricsF metrics(font);
+        const QString bullet(QChar(0x2022));
+        const QPointF textStart = block.layout()->position() + QPointF(line.x(), line.y() + line.ascent());
+        const double x = textStart.x() - metrics.horizontalAdvance(bullet) - twipsToPixels(kBulletOffsetTwips) / 3;
+        painter.drawText(QPointF(x, textStart.y()) - scroll, bullet);
+    }
 }
 
 double TTntRichEdit::twipsToPixels(int twips) const
@@ -576,7 +647,7 @@ TTntRichEdit::Numbering TTntRichEdit::numberingAt(int line) const
 {
     if (line < 0 || line >= document()->blockCount())
         return Numbering::None;
-    return document()->findBlockByNumber(line).textList() ? Numbering::Bullet : Numbering::None;
+    return hasBullet(document()->findBlockByNumber(line)) ? Numbering::Bullet : Numbering::None;
 }
 
 int TTntRichEdit::paragraphOffsetTwips(int line) const
@@ -657,6 +728,14 @@ int TTntRichEdit::firstVisibleLine()
 
 void TTntRichEdit::LineScroll(int lines)
 {
+    if (m_deferring && !WordWrap()) {
+        // A line is a paragraph: note where the view is to go, and go there when the changes
+        // are laid out, rather than laying them out now.
+        const int from = m_pendingTopBlock.value_or(m_topBlockWhenDeferred);
+        m_pendingTopBlock = int(std::clamp<qint64>(qint64(from) + lines, 0, document()->blockCount() - 1));
+        m_revealSelection = false;
+        return;
+    }
     finishDeferring(); // the lines to scroll over must be laid out
     if (lines == 0)
         return;

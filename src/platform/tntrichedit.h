@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <optional>
 #include <utility>
 
 class QTextCharFormat;
@@ -82,6 +83,19 @@ public:
     // the selection is collapsed at the end of the text, else the format in effect at the end
     // of the text. Afterwards the caret is at the end of the text and keeps that format.
     void LinesAdd(QStringView line);
+
+    // How a paragraph appended with LinesAddStyled() looks: bold or regular, an explicit colour
+    // or the automatic one, a bullet (with the 10-point offset) or none.
+    struct ParagraphStyle
+    {
+        bool bold = false;
+        std::optional<QColor> color;
+        bool bullet = false;
+    };
+    // Appends a line as LinesAdd() does, with its characters and paragraphs formatted as it goes
+    // in: the same view as adding it plain and formatting it through the selection afterwards,
+    // at a fraction of the cost, for views built of many thousands of paragraphs.
+    void LinesAddStyled(QStringView line, const ParagraphStyle& style);
     // The CR-LF position of the first character of a line (a paragraph; the final empty
     // paragraph is a line here). -1 stands for the line that holds the caret. Returns -1 for a
     // line that does not exist.
@@ -133,6 +147,7 @@ public:
     void setWordWrap(bool wrap);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
@@ -160,7 +175,9 @@ private:
     // The first and the last paragraph that the selection touches.
     std::pair<QTextBlock, QTextBlock> selectedParagraphs() const;
     void insertParagraphs(QTextCursor& cursor, QStringView text, const QTextCharFormat& format, bool breakFirst);
-    void setParagraphOffset(const QTextBlock& block, int twips);
+    QTextBlockFormat paragraphFormat(bool bullet, int twips) const;
+    void setParagraphFormat(const QTextBlock& block, bool bullet, int twips);
+    void paintBullets(const QRect& area);
     double twipsToPixels(int twips) const;
     QTextBlock blockOfFirstVisibleLine(int* lineInBlock) const;
     double lineTop(const QTextBlock& block, int lineInBlock) const;
@@ -170,5 +187,9 @@ private:
     QTextCursor m_editBlock;        // holds the document's edit block open while deferring
     QTextCursor m_selection;        // the selection while deferring
     bool m_revealSelection = false; // whether the selection is to be scrolled into view
-    int m_charactersBefore = 0;     // the length of the document when deferring started
+    // Scrolling asked for while changes are held back: the paragraph to come to the top, counted
+    // from the one at the top when holding back began.
+    std::optional<int> m_pendingTopBlock;
+    int m_topBlockWhenDeferred = 0;
+    int m_charactersBefore = 0; // the length of the document when deferring started
 };

@@ -63,6 +63,23 @@ public:
     void saveToFile(const QString& path) const;
 
     QStringList toStringList() const;
+
+    // Where line i lies: the shared buffer that holds it, and its place there. Code that looks
+    // through many lines at once can sweep each buffer in memory order instead.
+    struct Location
+    {
+        int buffer;
+        quint32 offset;
+        quint32 length;
+    };
+    Location location(qsizetype i) const
+    {
+        at(i); // range check
+        const Item& item = m_items.at(i);
+        return {static_cast<int>(item.buffer), item.offset, item.length};
+    }
+    QStringView bufferText(int buffer) const { return m_buffers.at(buffer); }
+    int bufferCount() const { return static_cast<int>(m_buffers.size()); }
     const Collation& collation() const { return *m_collation; }
 
 private:

@@ -7,8 +7,10 @@
 #include "entryview.h"
 #include "incrementallookup.h"
 #include "platforminfo.h"
+#include "searchview.h"
 #include "tntrichedit.h"
 
+#include <QCloseEvent>
 #include <QIcon>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
@@ -177,9 +179,10 @@ void TForm1::FormCreate(QObject* Sender)
     application::setScreenCursor(application::TCursor::crDefault);
     showPositionText();
 
-    m_prefixIndex = std::async(std::launch::async, [terms = m_store.TermList()] {
-                        return std::make_shared<const lookup::PrefixIndex>(terms);
-                    }).share();
+    m_indexes = std::async(std::launch::async, [terms = m_store.TermList(), translations = m_store.TranslationList()] {
+                    return std::make_shared<const Indexes>(
+                        Indexes{lookup::PrefixIndex(terms), lookup::SearchIndex(terms, translations)});
+                }).share();
 }
 
 void TForm1::load_dic()
@@ -193,8 +196,8 @@ void TForm1::load_dic()
 void TForm1::waitForLookupIndexes() const
 {
     vords->waitForSearchIndex();
-    if (m_prefixIndex.valid())
-        m_prefixIndex.wait();
+    if (m_indexes.valid())
+        m_indexes.wait();
 }
 
 QString TForm1::PositionText() const
@@ -241,6 +244,12 @@ void TForm1::resizeEvent(QResizeEvent* event)
     FormResize(this);
 }
 
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    m_searchCancelled = m_searchCancelled || m_searching; // a search under way stops with the program
+    QWidget::closeEvent(event);
+}
+
 void TForm1::TntBitBtn1Click(QObject*)
 {
     TForm3 about(this);
@@ -252,8 +261,10 @@ void TForm1::TntEdit1Change(QObject*)
     if (m_editSetByList)
         return;
     lookup::Narrow narrowing;
-    if (m_prefixIndex.valid() && m_prefixIndex.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        narrowing = [index = m_prefixIndex.get()](int c, int d, QStringView n) { return index->narrow(c, d, n); };
+    if (m_indexes.valid() && m_indexes.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        narrowing = [indexes = m_indexes.get()](int c, int d, QStringView n) {
+            return indexes->prefix.narrow(c, d, n);
+        };
     }
     const lookup::Result result = lookup::lookUp(
         TntEdit1->Text(), m_store.TermList(), m_store.FirstLetterIndex(),
@@ -296,6 +307,16 @@ void TForm1::TntEdit1Change(QObject*)
 
 void TForm1::vordsDblClick(QObject* Sender)
 {
+    if (m_searching) {
+        // While a search fills the view, typing moves the list but leaves the view to the
+        // search, which goes on with the new text; an entry picked in the list takes the view
+        // over, and the search stops.
+        if (Sender == TntEdit1) {
+            showPositionText();
+            return;
+        }
+        m_searchCancelled = true;
+    }
     if (vords->ItemIndex() == -1) {
         perevod->Clear();
         return;
@@ -315,7 +336,76 @@ void TForm1::vordsDblClick(QObject* Sender)
 }
 
 void TForm1::SpeedButton2Click(QObject*)
-{}
+{
+    // The search dispatches events while it runs; a second press meanwhile starts nothing.
+    if (m_searching)
+        return;
+    const QString text = TntEdit1->Text();
+    if (text.isEmpty()) {
+        perevod->Clear();
+        perevod->setText(u"Искомый текст пустой");
+        return;
+    }
+    if (text.size() < 2) {
+        perevod->Clear();
+        perevod->setText(u"Длина искомого текста должна быть не менее 2 символа.");
+        return;
+    }
+    const QScopedValueRollback running(m_searching, true);
+    m_searchCancelled = false;
+
+    perevod->Clear();
+    perevod->setWordWrap(false);
+    TntStatusBar1->setPanelText(1, QStringLiteral("Выполняется поиск..."));
+    auto progress = std::make_unique<TProgressBar>(TntStatusBar1);
+    progress->setValue(0);
+    progress->setGeometry(1, 2, TntStatusBar1->panelWidth(0), TntStatusBar1->height() - 2);
+    progress->show();
+
+    // The lists as they are now: a reload during the search replaces the store's, not these.
+    const TTntStringList terms = m_store.TermList();
+    const TTntStringList translations = m_store.TranslationList();
+    const qsizetype count = terms.count();
+    int hits = 0;
+    {
+        const DrawingLock lock(perevod);
+        // Every entry is first matched against the text at once; should the text change while
+        // the search dispatches events, the rest is matched against the new text one by one.
+        const std::vector<bool> found = m_indexes.valid() && m_indexes.get()->search.count() == count
+                                            ? m_indexes.get()->search.findHits(text)
+                                            : lookup::SearchIndex(terms, translations).findHits(text);
+        std::optional<lookup::Matcher> changed;
+        for (qsizetype p = 0; p < count && !m_searchCancelled; ++p) {
+            const int percent = static_cast<int>(p * 100 / count);
+            if (percent != progress->value()) {
+                progress->setValue(percent);
+                application::processMessages();
+                if (m_searchCancelled)
+                    break;
+                const QString now = TntEdit1->Text();
+                if (now != (changed ? changed->needle() : text))
+                    changed.emplace(now);
+            }
+            const bool match = changed ? changed->matches(terms.at(p)) || changed->matches(translations.at(p))
+                                       : bool(found[static_cast<size_t>(p)]);
+            if (!match)
+                continue;
+            ++hits;
+            appendResultBlock(*perevod, terms.at(p), translations.at(p));
+            TntStatusBar1->setPanelText(1, u"Выполняется поиск... Найдено " + QString::number(hits));
+        }
+        progress.reset();
+        // The results show from their beginning.
+        perevod->setSelStart(0);
+        perevod->setSelLength(0);
+    }
+    perevod->setWordWrap(true);
+    TntStatusBar1->setPanelText(1, u"Поиск завершен, найдено " + QString::number(hits));
+    if (hits == 0 && !m_searchCancelled) {
+        perevod->Clear();
+        perevod->setText(u"Поиск не дал результата.");
+    }
+}
 
 void TForm1::b_addClick(QObject*)
 {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dictionarystore.h"
+#include "fulltextsearch.h"
 #include "prefixindex.h"
 
 #include <QString>
@@ -74,14 +75,23 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createControls();
     void showPositionText();
 
-    // The narrowing's index of the terms of the last load, built on another thread; until it is
-    // ready the lookup goes through the letter's section instead.
-    std::shared_future<std::shared_ptr<const lookup::PrefixIndex>> m_prefixIndex;
+    // The indexes of the terms and translations of the last load, built on another thread: the
+    // narrowing's (until it is ready, the lookup goes through the letter's section) and the
+    // full-text search's.
+    struct Indexes
+    {
+        lookup::PrefixIndex prefix;
+        lookup::SearchIndex search;
+    };
+    std::shared_future<std::shared_ptr<const Indexes>> m_indexes;
+    bool m_searching = false;
+    bool m_searchCancelled = false;
     DictionaryStore m_store;
     bool m_stayOnTop = false;
     bool m_isUnicodePlatform = true;

@@ -1,0 +1,211 @@
+// The full-text search at 100,000 and 1,000,000 entries, for a rare, a medium and a very common
+// two-letter text:
+//  - the matching alone, next to `grep -ci` of the same text over the unpacked dictionary file;
+//  - the whole search with its display in the real main window (offscreen), next to the
+//    full-text search of sdcv over the same entries made into a StarDict dictionary;
+//  - the time per result block at 100, 10,000 and 100,000 blocks already shown;
+//  - how long the window goes without handling events during a search of the million entries.
+
+#include "BilimorU.h"
+#include "application.h"
+#include "benchutil.h"
+#include "controls.h"
+#include "drawinglock.h"
+#include "fulltextsearch.h"
+#include "generator.h"
+#include "searchview.h"
+#include "tntrichedit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+class NoItems : public TermItems
+{
+public:
+    void clear() override {}
+    void assign(const TTntStringList&) override {}
+};
+
+const QStringList kTexts = {QStringLiteral("юр"), QStringLiteral("ыр"), QStringLiteral("ка")};
+const QStringList kKinds = {QStringLiteral("rare"), QStringLiteral("medium"), QStringLiteral("very common")};
+
+// The entries of a generated dictionary as a StarDict dictionary (made with tabfile), for sdcv.
+QString starDict(const QString& folder)
+{
+    const QString data = QDir(folder).filePath(QStringLiteral("stardict"));
+    const QString dic = QDir(data).filePath(QStringLiteral("dic"));
+    if (QFileInfo::exists(QDir(dic).filePath(QStringLiteral("bilimor.ifo"))))
+        return data;
+    QDir().mkpath(dic);
+    QFile plain(QDir(folder).filePath(QStringLiteral("plain.txt")));
+    QFile tab(QDir(dic).filePath(QStringLiteral("bilimor.tab")));
+    if (!plain.open(QIODevice::ReadOnly) || !tab.open(QIODevice::WriteOnly))
+        return {};
+    for (QByteArray line : plain.readAll().mid(3).split('\n')) {
+        const qsizetype bar = line.indexOf('|');
+        if (bar < 0)
+            continue;
+        line[bar] = '\t';
+        tab.write(line.left(bar + 1) + line.mid(bar + 1).replace("\t", "\\n") + '\n');
+    }
+    tab.close();
+    QProcess tabfile;
+    tabfile.setWorkingDirectory(dic);
+    tabfile.start(QStringLiteral("/usr/lib/stardict-tools/tabfile"), {QStringLiteral("bilimor.tab")});
+    tabfile.waitForFinished(-1);
+    QFile::remove(tab.fileName());
+    return data;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString cache = QDir::current().filePath(QStringLiteral("bench-data"));
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i + 1 < args.size(); ++i) {
+        if (args.at(i) == u"--cache")
+            cache = args.at(++i);
+    }
+    QTextStream out(stdout);
+    bool ok = true;
+
+    out << "Matching alone, next to grep -ci (LC_ALL=ru_RU.UTF-8) over the unpacked file:\n";
+    out << "entries  text         hits     match ms  grep ms  match/grep\n";
+    for (const qsizetype n : {qsizetype(100000), qsizetype(1000000)}) {
+        const QString folder = generator::cachedDictionary(n, cache);
+        DictionaryStore store(folder);
+        NoItems items;
+        store.load_dic(items, true, [](const QString&, const QString&) {});
+        const lookup::SearchIndex index(store.TermList(), store.TranslationList());
+        for (qsizetype t = 0; t < kTexts.size(); ++t) {
+            std::vector<double> times;
+            qsizetype hits = 0;
+            for (int run = 0; run < 5; ++run) {
+                QElapsedTimer timer;
+                timer.start();
+                const std::vector<bool> found = index.findHits(kTexts[t]);
+                times.push_back(timer.nsecsElapsed() / 1e6);
+                hits = std::count(found.begin(), found.end(), true);
+            }
+            const double match = benchutil::median(times);
+            const double grep = benchutil::timeCommand(
+                QStringLiteral("grep"), {QStringLiteral("-ci"), kTexts[t], QDir(folder).filePath(u"plain.txt"_qs)},
+                {QStringLiteral("LC_ALL=ru_RU.UTF-8")});
+            out << QString::asprintf("%7lld  %-4s %-7s %7lld  %8.1f  %7.1f  %10.2f\n", static_cast<long long>(n),
+                                     qPrintable(kTexts[t]), qPrintable(kKinds[t]), static_cast<long long>(hits), match,
+                                     grep, match / grep);
+            out.flush();
+            ok = ok && match <= grep / 2;
+        }
+    }
+
+    out << "\nWhole search with its display at 100,000 entries, next to sdcv -n -x '|TEXT':\n";
+    {
+        const QString folder = generator::cachedDictionary(100000, cache);
+        const QString data = starDict(folder);
+        TForm1 form(folder);
+        form.show();
+        QCoreApplication::processEvents();
+        form.waitForLookupIndexes();
+        for (qsizetype t = 0; t < kTexts.size(); ++t) {
+            form.TntEdit1->setText(kTexts[t]);
+            QElapsedTimer timer;
+            timer.start();
+            form.SpeedButton2Click(form.SpeedButton2);
+            QCoreApplication::processEvents(); // the first paint of the results
+            const double ours = timer.nsecsElapsed() / 1e6;
+            const double sdcv = benchutil::timeCommand(
+                QStringLiteral("sdcv"),
+                {QStringLiteral("-n"), QStringLiteral("-x"), QStringLiteral("--data-dir"), data, u"|"_qs + kTexts[t]},
+                {QStringLiteral("LC_ALL=ru_RU.UTF-8")});
+            out << QString::asprintf("%-4s %-12s %-32s  ours %7.0f ms  sdcv %7.0f ms\n", qPrintable(kTexts[t]),
+                                     qPrintable(kKinds[t]), qPrintable(form.TntStatusBar1->panelText(1)), ours, sdcv);
+            out.flush();
+            if (t == kTexts.size() - 1)
+                ok = ok && ours <= sdcv;
+        }
+    }
+
+    out << "\nTime per result block, by the number of blocks already shown:\n";
+    {
+        const QString folder = generator::cachedDictionary(1000000, cache);
+        DictionaryStore store(folder);
+        NoItems items;
+        store.load_dic(items, true, [](const QString&, const QString&) {});
+        TTntRichEdit view;
+        view.resize(410, 277);
+        view.show();
+        QCoreApplication::processEvents();
+        view.setWordWrap(false);
+        drawinglock::LockWindowUpdate(&view);
+        std::vector<double> perBlock;
+        QElapsedTimer timer;
+        timer.start();
+        double previous = 0;
+        for (qsizetype i = 0; i < 100000; ++i) {
+            appendResultBlock(view, store.TermList().at(i * 7), store.TranslationList().at(i * 7));
+            const double now = timer.nsecsElapsed() / 1e3;
+            perBlock.push_back(now - previous);
+            previous = now;
+        }
+        view.setSelStart(0);
+        drawinglock::LockWindowUpdate(nullptr);
+        auto window = [&](size_t end) {
+            std::vector<double> last(perBlock.begin() + static_cast<long>(end - std::min<size_t>(end, 100)),
+                                     perBlock.begin() + static_cast<long>(end));
+            return benchutil::median(last);
+        };
+        const double at100 = window(100);
+        const double at10k = window(10000);
+        const double at100k = window(100000);
+        out << QString::asprintf("at 100: %.1f us, at 10,000: %.1f us, at 100,000: %.1f us (median of the last 100)\n",
+                                 at100, at10k, at100k);
+        ok = ok && at100k <= 2 * std::max(at100, at10k);
+    }
+
+    out << "\nA search of the million entries in the real window:\n";
+    {
+        const QString folder = generator::cachedDictionary(1000000, cache);
+        TForm1 form(folder);
+        form.show();
+        QCoreApplication::processEvents();
+        form.waitForLookupIndexes();
+        // A timer that wants to run every 10 ms tells how long events wait during the search.
+        QElapsedTimer sinceTick;
+        double longestWait = 0;
+        int ticks = 0;
+        QTimer tick;
+        tick.setInterval(10);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longestWait = std::max(longestWait, sinceTick.nsecsElapsed() / 1e6);
+            sinceTick.restart();
+            ++ticks;
+        });
+        form.TntEdit1->setText(kTexts[1]);
+        const int dispatchedBefore = application::processMessagesCount();
+        QElapsedTimer timer;
+        timer.start();
+        sinceTick.start();
+        tick.start();
+        form.SpeedButton2Click(form.SpeedButton2);
+        tick.stop();
+        const double total = timer.nsecsElapsed() / 1e6;
+        out << QString::asprintf("%s: %.0f ms, progress shown %d times, events handled %d times, longest wait "
+                                 "for events %.0f ms\n",
+                                 qPrintable(form.TntStatusBar1->panelText(1)), total,
+                                 application::processMessagesCount() - dispatchedBefore, ticks, longestWait);
+    }
+
+    out << (ok ? "targets met\n" : "TARGET MISSED\n");
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,304 @@
+#include "BilimorU.h"
+#include "controls.h"
+#include "drawinglock.h"
+#include "guitest.h"
+#include "testfiles.h"
+#include "tntrichedit.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+using namespace testfiles;
+
+namespace {
+
+struct Paragraph
+{
+    QString text;
+    enum Kind
+    {
+        Term,
+        Bullet,
+        Separator,
+    } kind;
+};
+
+// The paragraphs of the view, each checked for the format of its kind.
+QList<Paragraph> paragraphsOf(const TTntRichEdit& view)
+{
+    QList<Paragraph> result;
+    const QStringList lines = view.Text().split(u"\r\n"_qs);
+    const QColor highlight = QApplication::palette().color(QPalette::Highlight);
+    for (int i = 0; i < view.LinesCount(); ++i) {
+        const QString& text = lines.at(i);
+        const bool bullet = view.numberingAt(i) == TTntRichEdit::Numbering::Bullet;
+        Paragraph::Kind kind = bullet ? Paragraph::Bullet : (text == u" " ? Paragraph::Separator : Paragraph::Term);
+        const int start = view.LineIndex(i);
+        for (int k = 0; k < text.size(); ++k) {
+            const TTntRichEdit::CharFormat format = view.charFormatAt(start + k);
+            const bool asTerm = kind == Paragraph::Term;
+            if (format.bold != asTerm || format.autoColor == asTerm || (asTerm && format.color != highlight) ||
+                format.italic || format.underline || format.strikeOut)
+                kind = Paragraph::Kind(-1); // a format that belongs to no kind
+        }
+        if (view.paragraphOffsetTwips(i) != (bullet ? 200 : 0))
+            kind = Paragraph::Kind(-1);
+        result.append({text, kind});
+    }
+    return result;
+}
+
+bool operator==(const Paragraph& a, const Paragraph& b)
+{
+    return a.text == b.text && a.kind == b.kind;
+}
+
+char* toString(const Paragraph& p)
+{
+    return qstrdup(qPrintable(QStringLiteral("%1:%2").arg(int(p.kind)).arg(p.text)));
+}
+
+// Watches the progress bar that the search puts on the status bar, and what runs each time the
+// search lets the pending events through.
+class ProgressWatcher : public QObject
+{
+public:
+    explicit ProgressWatcher(QWidget* statusBar) { statusBar->installEventFilter(this); }
+    QList<int> values;
+    QRect geometry;
+    std::function<void(int value)> onValue;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            if (auto* bar = qobject_cast<QProgressBar*>(static_cast<QChildEvent*>(event)->child())) {
+                connect(bar, &QProgressBar::valueChanged, this, [this, bar](int value) {
+                    geometry = bar->geometry();
+                    values.append(value);
+                    if (onValue)
+                        onValue(value);
+                });
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class TestSearchWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void tooShortTexts_data();
+    void tooShortTexts();
+    void noHit();
+    void resultBlocks_data();
+    void resultBlocks();
+    void progress();
+    void searchLeavesListAndEditAlone();
+    void emptyDictionary();
+    void textChangedDuringTheSearch();
+    void entryShownDuringTheSearchStopsIt();
+
+private:
+    void load(const QStringList& entries);
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TForm1> m_form;
+};
+
+void TestSearchWindow::init()
+{
+    load({u"Закон|мыйзам\tзакон"_qs, u"Суд|сот"_qs, u"Өкмөт|өкмөт\tбийлик"_qs, u"Үй|үй-бүлө\t"_qs, u"Пусто|"_qs,
+          u"Конституция|Негизги мыйзам"_qs});
+}
+
+void TestSearchWindow::load(const QStringList& entries)
+{
+    m_form.reset();
+    m_dir = std::make_unique<QTemporaryDir>();
+    writeDictionary(m_dir->path(), entries);
+    MessageRecorder quiet; // a short dictionary is reported
+    m_form = std::make_unique<TForm1>(m_dir->path());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestSearchWindow::cleanup()
+{
+    m_form.reset();
+    m_dir.reset();
+}
+
+void TestSearchWindow::tooShortTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("empty") << QString() << u"Искомый текст пустой"_qs;
+    QTest::addRow("one code unit") << u"з"_qs << u"Длина искомого текста должна быть не менее 2 символа."_qs;
+}
+
+void TestSearchWindow::tooShortTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    m_form->TntStatusBar1->setPanelText(1, u"как было"_qs);
+    ProgressWatcher watcher(m_form->TntStatusBar1);
+    m_form->TntEdit1->setText(text);
+    m_form->perevod->setText(u"прежнее"_qs);
+    QTest::mouseClick(m_form->SpeedButton2, Qt::LeftButton);
+    QCOMPARE(m_form->perevod->Text(), shown);
+    QCOMPARE(m_form->TntStatusBar1->panelText(1), u"как было"_qs);
+    QVERIFY(watcher.values.isEmpty());
+    QVERIFY(m_form->perevod->WordWrap()); // as it was, so the next entry shown wraps its lines
+}
+
+void TestSearchWindow::noHit()
+{
+    m_form->TntEdit1->setText(u"щз"_qs);
+    QTest::mouseClick(m_form->SpeedButton2, Qt::LeftButton);
+    QCOMPARE(m_form->perevod->Text(), u"Поиск не дал результата."_qs);
+    QCOMPARE(m_form->TntStatusBar1->panelText(1), u"Поиск завершен, найдено 0"_qs);
+}
+
+void TestSearchWindow::resultBlocks_data()
+{
+    using P = Paragraph;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<Paragraph>>("blocks");
+    QTest::addRow("one hit, in the term and the translation")
+        << u"суд"_qs << QList<Paragraph>{{u"Суд"_qs, P::Term}, {u"сот"_qs, P::Bullet}, {u" "_qs, P::Separator}};
+    QTest::addRow("two hits, one only in the translation")
+        << u"МЫЙЗАМ"_qs
+        << QList<Paragraph>{{u"Закон"_qs, P::Term},  {u"мыйзам"_qs, P::Bullet},    {u"закон"_qs, P::Bullet},
+                            {u" "_qs, P::Separator}, {u"Конституция"_qs, P::Term}, {u"Негизги мыйзам"_qs, P::Bullet},
+                            {u" "_qs, P::Separator}};
+    QTest::addRow("kyrgyz letters in the other case")
+        << u"ӨКМ"_qs
+        << QList<Paragraph>{
+               {u"Өкмөт"_qs, P::Term}, {u"өкмөт"_qs, P::Bullet}, {u"бийлик"_qs, P::Bullet}, {u" "_qs, P::Separator}};
+    QTest::addRow("a trailing tab gives an empty last bullet")
+        << u"бүлө"_qs
+        << QList<Paragraph>{
+               {u"Үй"_qs, P::Term}, {u"үй-бүлө"_qs, P::Bullet}, {QString(), P::Bullet}, {u" "_qs, P::Separator}};
+    QTest::addRow("an empty translation gives one empty bullet")
+        << u"пуст"_qs << QList<Paragraph>{{u"Пусто"_qs, P::Term}, {QString(), P::Bullet}, {u" "_qs, P::Separator}};
+}
+
+void TestSearchWindow::resultBlocks()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<Paragraph>, blocks);
+    m_form->TntEdit1->setText(text);
+    QTest::mouseClick(m_form->SpeedButton2, Qt::LeftButton);
+    QCOMPARE(paragraphsOf(*m_form->perevod), blocks);
+    const int hits = static_cast<int>(
+        std::count_if(blocks.begin(), blocks.end(), [](const Paragraph& p) { return p.kind == Paragraph::Term; }));
+    QCOMPARE(m_form->TntStatusBar1->panelText(1), u"Поиск завершен, найдено %1"_qs.arg(hits));
+    QVERIFY(m_form->perevod->WordWrap());
+    QCOMPARE(drawinglock::lockedWindow(), nullptr);
+    QCOMPARE(m_form->perevod->verticalScrollBar()->value(), 0); // the first block at the top
+    QVERIFY(m_form->TntStatusBar1->findChildren<QProgressBar*>().isEmpty());
+}
+
+void TestSearchWindow::progress()
+{
+    QStringList entries;
+    for (int i = 0; i < 200; ++i)
+        entries.append(u"Термин %1|перевод %1"_qs.arg(i, 3, 10, QLatin1Char('0')));
+    load(entries);
+    ProgressWatcher watcher(m_form->TntStatusBar1);
+    QStringList runningCounts;
+    watcher.onValue = [&](int) { runningCounts.append(m_form->TntStatusBar1->panelText(1)); };
+    m_form->TntEdit1->setText(u"ТЕРМИН 1"_qs);
+    const int dispatchedBefore = application::processMessagesCount();
+    QTest::mouseClick(m_form->SpeedButton2, Qt::LeftButton);
+
+    QList<int> expected;
+    for (int v = 1; v <= 99; ++v)
+        expected.append(v);
+    QCOMPARE(watcher.values, expected); // 0 was set before the bar was shown
+    QCOMPARE(application::processMessagesCount() - dispatchedBefore, 99);
+    QCOMPARE(watcher.geometry, QRect(1, 2, 186, 17));
+    QCOMPARE(runningCounts.first(), u"Выполняется поиск..."_qs);
+    QCOMPARE(runningCounts.last(), u"Выполняется поиск... Найдено 98"_qs); // at entry 198
+    QCOMPARE(m_form->TntStatusBar1->panelText(1), u"Поиск завершен, найдено 100"_qs);
+}
+
+void TestSearchWindow::searchLeavesListAndEditAlone()
+{
+    m_form->vords->setItemIndex(2);
+    const int top = m_form->vords->topIndex();
+    m_form->TntEdit1->setText(u"ко"_qs);
+    m_form->TntEdit1->setCursorPosition(1);
+    m_form->vords->setItemIndex(2);
+    QTest::mouseClick(m_form->SpeedButton2, Qt::LeftButton);
+    QCOMPARE(m_form->vords->ItemIndex(), 2);
+    QCOMPARE(m_form->vords->topIndex(), top);
+    QCOMPARE(m_form->vords->count(), 6);
+    QCOMPARE(m_form->TntEdit1->Text(), u"ко"_qs);
+    QCOMPARE(m_form->TntEdit1->cursorPosition(), 1);
+}
+
+void TestSearchWindow::emptyDictionary()
+{
+    m_form.reset();
+    QTemporaryDir empty;
+    MessageRecorder quiet;
+    TForm1 form(empty.path());
+    form.TntEdit1->setText(u"ка"_qs);
+    form.SpeedButton2Click(form.SpeedButton2);
+    QCOMPARE(form.perevod->Text(), u"Поиск не дал результата."_qs);
+    QCOMPARE(form.TntStatusBar1->panelText(1), u"Поиск завершен, найдено 0"_qs);
+}
+
+void TestSearchWindow::textChangedDuringTheSearch()
+{
+    // Typed while the search lets events through, the new text applies to the entries not yet
+    // looked at: from the first dispatch on, "перевод 0" is searched instead of "термин".
+    QStringList entries;
+    for (int i = 0; i < 200; ++i)
+        entries.append(u"Термин %1|перевод %1"_qs.arg(i, 3, 10, QLatin1Char('0')));
+    load(entries);
+    ProgressWatcher watcher(m_form->TntStatusBar1);
+    watcher.onValue = [&](int value) {
+        if (value == 1)
+            m_form->TntEdit1->setText(u"перевод 0"_qs);
+    };
+    m_form->TntEdit1->setText(u"термин"_qs);
+    QTest::mouseClick(m_form->SpeedButton2, Qt::LeftButton);
+    // Entries 0 and 1 matched "термин"; of 2 to 199, those of "перевод 0..": 002 to 099.
+    QCOMPARE(m_form->TntStatusBar1->panelText(1), u"Поиск завершен, найдено 100"_qs);
+    // The lookup of the typed text moved the list, but left the view to the search.
+    QVERIFY(m_form->perevod->Text().startsWith(u"Термин 000\r\n"_qs));
+}
+
+void TestSearchWindow::entryShownDuringTheSearchStopsIt()
+{
+    QStringList entries;
+    for (int i = 0; i < 200; ++i)
+        entries.append(u"Термин %1|перевод %1"_qs.arg(i, 3, 10, QLatin1Char('0')));
+    load(entries);
+    ProgressWatcher watcher(m_form->TntStatusBar1);
+    watcher.onValue = [&](int value) {
+        if (value == 50) {
+            m_form->vords->setItemIndex(7);
+            m_form->vordsDblClick(m_form->vords);
+        }
+    };
+    m_form->TntEdit1->setText(u"термин"_qs);
+    QTest::mouseClick(m_form->SpeedButton2, Qt::LeftButton);
+    QVERIFY(watcher.values.last() == 50);
+    QVERIFY(m_form->perevod->Text().startsWith(u"Термин 007  -"_qs));
+    QVERIFY(m_form->perevod->WordWrap());
+    QCOMPARE(drawinglock::lockedWindow(), nullptr);
+}
+
+QTEST_MAIN(TestSearchWindow)
+#include "tst_searchwindow.moc"
