@@ -1,5 +1,6 @@
 #include "collation.h"
 #include "errors.h"
+#include "fullfilesystem.h"
 #include "tntstringlist.h"
 
 #include <QDir>
@@ -178,6 +179,11 @@ void TestStringList::failedSaveKeepsOldFile()
     QVERIFY(QDir().mkpath(blocked));
     QVERIFY_THROWS_EXCEPTION(FileError, listOf({u"a"_qs}).saveToFile(blocked));
     QVERIFY_THROWS_EXCEPTION(FileError, listOf({u"a"_qs}).saveToFile(dir.filePath(u"missing/terms.txt"_qs)));
+    QCOMPARE(readAll(path), before);
+    {
+        const FullFileSystem full; // the disk fills up in the middle of the write
+        QVERIFY_THROWS_EXCEPTION(FileError, listOf({u"новое|значение"_qs, u"ещё"_qs}).saveToFile(path));
+    }
     QCOMPARE(readAll(path), before);
     QVERIFY(QFileInfo(blocked).isDir());
 }

@@ -68,7 +68,8 @@ int scrambleFile(const QStringList& args, QTextStream& err)
     }
     const QByteArray bytes = dictionaryfile::scrambled(source.readAll());
     QSaveFile target(args.at(1));
-    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit()) {
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.flush() ||
+        !target.commit()) {
         err << "bilimor-dic: cannot write " << args.at(1) << ": " << target.errorString() << Qt::endl;
         return kExitFailure;
     }

@@ -332,7 +332,9 @@ void TTntStringList::saveToFile(const QString& path) const
     }
     if (file.write(chunk) != chunk.size())
         throw fail();
-    if (!file.commit())
+    // QSaveFile's commit() does not notice a flush that fails (a full disk, say), and would put
+    // a cut-off file in place of the old one: flush first, and give up when that fails.
+    if (!file.flush() || !file.commit())
         throw fail();
 }
 

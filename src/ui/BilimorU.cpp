@@ -8,7 +8,9 @@
 #include "incrementallookup.h"
 #include "platforminfo.h"
 #include "searchview.h"
+#include "term_add.h"
 #include "tntrichedit.h"
+#include "userterms.h"
 
 #include <QCloseEvent>
 #include <QIcon>
@@ -408,7 +410,40 @@ void TForm1::SpeedButton2Click(QObject*)
 }
 
 void TForm1::b_addClick(QObject*)
-{}
+{
+    // Closing the dialog without a stored term changes nothing, also after an earlier add.
+    AddedTerm.clear();
+    {
+        TForm2 dialog(*this);
+        dialog.ShowModal();
+    }
+    if (AddedTerm.isEmpty())
+        return;
+    FormCreate(nullptr);
+    // The new term is looked up, selected and shown, also when the edit held it already.
+    if (TntEdit1->Text() == AddedTerm)
+        TntEdit1Change(TntEdit1);
+    else
+        TntEdit1->setText(AddedTerm);
+}
 
 void TForm1::b_delClick(QObject*)
-{}
+{
+    const QString caption = QStringLiteral("Удаление термина");
+    std::optional<QString> selected;
+    if (vords->ItemIndex() != -1)
+        selected = vords->item(vords->ItemIndex());
+    userterms::deleteTerm(
+        m_store.userTermsPath(), selected,
+        {[&caption] {
+             return application::messageBox(caption, QStringLiteral("Действительно хотите удалить?"),
+                                            application::MessageIcon::Information,
+                                            application::MessageButtons::YesNo) == application::MessageAnswer::Yes;
+         },
+         [this] { FormCreate(nullptr); },
+         [&caption] {
+             application::messageBox(caption,
+                                     QStringLiteral("Удалить можно только термины, добавленные пользователем."),
+                                     application::MessageIcon::Information, application::MessageButtons::Ok);
+         }});
+}

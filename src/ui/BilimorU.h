@@ -46,6 +46,9 @@ public:
     void b_addClick(QObject* Sender);
     void b_delClick(QObject* Sender);
 
+    // The term that the add-term dialog stored last; emptied when the dialog opens.
+    QString AddedTerm;
+
     // "Термин <position>, всего <count>" for the selected item.
     QString PositionText() const;
 

@@ -1,0 +1,335 @@
+#include "BilimorU.h"
+#include "controls.h"
+#include "fullfilesystem.h"
+#include "guitest.h"
+#include "term_add.h"
+#include "testfiles.h"
+#include "tntrichedit.h"
+#include "tntstringlist.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace testfiles;
+
+namespace {
+
+QStringList userLines(const QString& path)
+{
+    if (!QFile::exists(path))
+        return {};
+    TTntStringList lines;
+    lines.loadFromFile(path);
+    return lines.toStringList();
+}
+
+void typeInto(QWidget* widget, const QString& text)
+{
+    widget->setFocus();
+    for (const QChar c : text) {
+        if (c == u'\n')
+            QTest::keyClick(widget, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
+class TestTermWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void dialogLayout();
+    void addTerm_data();
+    void addTerm();
+    void refusals_data();
+    void refusals();
+    void closingWithoutOkChangesNothing();
+    void addThatCannotWrite();
+    void addWhenTheEditHeldTheTerm();
+    void deleteTerm();
+    void deleteAnswers();
+    void deleteWhatCannotBeDeleted();
+    void deleteThatCannotRead();
+
+private:
+    // Runs the add command; work(dialog) types into the open dialog, which is closed afterwards
+    // whatever happened, so that a failure cannot hold the test.
+    void runAdd(const std::function<void(TForm2&)>& work);
+    QString userPath() const { return m_form->store().userTermsPath(); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TForm1> m_form;
+};
+
+void TestTermWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    writeDictionary(m_dir->path(), QStringList{u"Закон|мыйзам"_qs, u"Суд|сот"_qs} + fillerEntries(100));
+    m_form = std::make_unique<TForm1>(m_dir->path());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestTermWindow::cleanup()
+{
+    m_form.reset();
+    m_dir.reset();
+}
+
+void TestTermWindow::runAdd(const std::function<void(TForm2&)>& work)
+{
+    QTimer::singleShot(0, this, [&] {
+        QPointer<TForm2> dialog = qobject_cast<TForm2*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        work(*dialog);
+        if (dialog && dialog->isVisible())
+            dialog->close();
+    });
+    QTest::mouseClick(m_form->b_add, Qt::LeftButton);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestTermWindow::dialogLayout()
+{
+    struct Seen
+    {
+        QString caption;
+        QSize size;
+        QPoint place;
+        QList<QRect> bounds;
+        QString font;
+        bool tabOrder = false;
+        bool escCloses = false;
+    } seen;
+    runAdd([&](TForm2& d) {
+        d.activateWindow(); // shortcuts such as Esc work in the active window
+        QTRY_COMPARE(QApplication::activeWindow(), &d);
+        seen.caption = d.windowTitle();
+        seen.size = d.size();
+        seen.place = d.pos();
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{d.TntLabel1, d.TntEdit1, d.TntLabel2, d.TntMemo1, d.Button1, d.Button2})
+            seen.bounds.append(w->geometry());
+        seen.font = d.font().family();
+        // Tab goes from the term to the translation, OK and Закрыть; Tab in the memo moves on.
+        QList<QWidget*> order{d.focusWidget()};
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(order.last(), Qt::Key_Tab);
+            order.append(d.focusWidget());
+        }
+        seen.tabOrder = order == QList<QWidget*>{d.TntEdit1, d.TntMemo1, d.Button1, d.Button2} &&
+                        d.TntMemo1->toPlainText().isEmpty();
+        QTest::keyClick(d.focusWidget(), Qt::Key_Escape);
+        seen.escCloses = !d.isVisible();
+    });
+    QCOMPARE(seen.caption, u"Добавление термина/Термин кошуу"_qs);
+    QCOMPARE(seen.size, QSize(326, 205));
+    QCOMPARE(seen.place, QPoint(388, 236));
+    QCOMPARE(seen.bounds, (QList<QRect>{QRect(5, 2, 39, 13), QRect(5, 18, 313, 21), QRect(5, 50, 108, 13),
+                                        QRect(5, 66, 313, 89), QRect(120, 168, 75, 25), QRect(240, 168, 75, 25)}));
+    QCOMPARE(seen.font, m_form->UIFontName());
+    QVERIFY(seen.tabOrder);
+    QVERIFY(seen.escCloses);
+}
+
+void TestTermWindow::addTerm_data()
+{
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<QString>("stored");
+    QTest::addRow("lower case capitalised")
+        << u"аб"_qs << u"один\nдва"_qs << u"Аб|один\tдва"_qs << u"Аб"_qs << u"Аб"_qs;
+    QTest::addRow("only the first letter") << u"аБВ"_qs << u"перевод"_qs << u"АБВ|перевод"_qs << u"АБВ"_qs << u"АБВ"_qs;
+    QTest::addRow("empty middle line, final break")
+        << u"өрүк"_qs << u"a\n\nb\n"_qs << u"Өрүк|a\t\tb"_qs << u"Өрүк"_qs << u"Өрүк"_qs;
+    QTest::addRow("one letter and Enter") << u"ай"_qs << u"x\n"_qs << u"Ай|x"_qs << u"Ай"_qs << u"Ай"_qs;
+    // Read back, the term ends at its first bar; the lookup of the whole typed term finds none.
+    QTest::addRow("a bar in the term") << u"а|б"_qs << u"вг"_qs << u"А|б|вг"_qs << u"А"_qs << u"А|б"_qs;
+}
+
+void TestTermWindow::addTerm()
+{
+    QFETCH(QString, term);
+    QFETCH(QString, memo);
+    QFETCH(QString, line);
+    QFETCH(QString, listed);
+    QFETCH(QString, stored);
+    MessageRecorder messages;
+    bool closed = false;
+    runAdd([&](TForm2& d) {
+        typeInto(d.TntEdit1, term);
+        typeInto(d.TntMemo1, memo);
+        QTest::mouseClick(d.Button1, Qt::LeftButton);
+        closed = !d.isVisible();
+    });
+    QVERIFY(messages.requests.isEmpty());
+    QVERIFY(closed);
+    QCOMPARE(userLines(userPath()), QStringList{line}); // the first add creates the file with this line
+    QCOMPARE(m_form->AddedTerm, stored);
+    QCOMPARE(m_form->TntEdit1->Text(), stored);
+    QCOMPARE(m_form->vords->count(), 103);
+    QVERIFY(m_form->vords->items().toStringList().contains(listed));
+    if (stored != listed)
+        return;
+    // The new term is in its sorted place, selected and shown.
+    const int index = m_form->vords->ItemIndex();
+    QVERIFY(index >= 0);
+    QCOMPARE(m_form->vords->item(index), listed);
+    QVERIFY(m_form->perevod->Text().startsWith(listed + u"  -"));
+}
+
+void TestTermWindow::refusals_data()
+{
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("a listed term in other case")
+        << u"ЗАКОН"_qs << u"мыйзам"_qs << u"Такой термин уже есть в словаре.\n\rСлово не добавлено."_qs;
+    QTest::addRow("a term of one letter") << u"з"_qs << u"мыйзам"_qs << QString();
+    QTest::addRow("a translation of one letter") << u"закончик"_qs << u"м"_qs << QString();
+}
+
+void TestTermWindow::refusals()
+{
+    QFETCH(QString, term);
+    QFETCH(QString, memo);
+    QFETCH(QString, message);
+    MessageRecorder messages;
+    bool stayedOpen = false;
+    runAdd([&](TForm2& d) {
+        typeInto(d.TntEdit1, term);
+        typeInto(d.TntMemo1, memo);
+        QTest::mouseClick(d.Button1, Qt::LeftButton);
+        stayedOpen = d.isVisible();
+    });
+    QVERIFY(stayedOpen);
+    QVERIFY(!QFile::exists(userPath()));
+    if (message.isEmpty()) {
+        QVERIFY(messages.requests.isEmpty());
+    } else {
+        QCOMPARE(messages.requests.size(), 1);
+        QCOMPARE(messages.requests[0].kind, application::MessageRequest::Kind::Plain);
+        QCOMPARE(messages.requests[0].text, message);
+    }
+}
+
+void TestTermWindow::closingWithoutOkChangesNothing()
+{
+    m_form->AddedTerm = u"Суд"_qs; // as after an earlier add
+    m_form->TntEdit1->setText(u"зак"_qs);
+    runAdd([](TForm2& d) { QTest::mouseClick(d.Button2, Qt::LeftButton); });
+    QCOMPARE(m_form->TntEdit1->Text(), u"зак"_qs);
+    QCOMPARE(m_form->AddedTerm, QString());
+}
+
+void TestTermWindow::addThatCannotWrite()
+{
+    writeUserTerms(m_dir->path(), {u"Старый|эски"_qs});
+    QFile file(userPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    MessageRecorder messages;
+    bool stayedOpen = false;
+    runAdd([&](TForm2& d) {
+        typeInto(d.TntEdit1, u"новый"_qs);
+        typeInto(d.TntMemo1, u"жаңы"_qs);
+        {
+            const FullFileSystem full;
+            QTest::mouseClick(d.Button1, Qt::LeftButton);
+        }
+        stayedOpen = d.isVisible();
+    });
+    QVERIFY(stayedOpen);
+    QCOMPARE(messages.requests.size(), 1);
+    QCOMPARE(messages.requests[0].icon, application::MessageIcon::Error);
+    QVERIFY(messages.requests[0].text.contains(userPath()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    // The term was taken: on closing, the main window reloads and looks it up, finding nothing.
+    QCOMPARE(m_form->TntEdit1->Text(), u"Новый"_qs);
+    QCOMPARE(m_form->vords->ItemIndex(), -1);
+}
+
+void TestTermWindow::addWhenTheEditHeldTheTerm()
+{
+    m_form->TntEdit1->setText(u"Абзац"_qs); // no such term yet
+    runAdd([](TForm2& d) {
+        typeInto(d.TntEdit1, u"абзац"_qs);
+        typeInto(d.TntMemo1, u"абзац"_qs);
+        QTest::mouseClick(d.Button1, Qt::LeftButton);
+    });
+    QCOMPARE(m_form->vords->item(m_form->vords->ItemIndex()), u"Абзац"_qs);
+    QVERIFY(m_form->perevod->Text().startsWith(u"Абзац  -"_qs));
+}
+
+void TestTermWindow::deleteTerm()
+{
+    writeUserTerms(m_dir->path(), {u"Абзац|абзац"_qs, u"Где|кайда"_qs});
+    m_form->FormCreate(nullptr);
+    m_form->TntEdit1->setText(u"абзац"_qs);
+    QCOMPARE(m_form->vords->item(m_form->vords->ItemIndex()), u"Абзац"_qs);
+    MessageRecorder messages;
+    QTest::mouseClick(m_form->b_del, Qt::LeftButton);
+    QCOMPARE(messages.requests.size(), 1);
+    QCOMPARE(messages.requests[0].caption, u"Удаление термина"_qs);
+    QCOMPARE(messages.requests[0].text, u"Действительно хотите удалить?"_qs);
+    QCOMPARE(messages.requests[0].icon, application::MessageIcon::Information);
+    QCOMPARE(messages.requests[0].buttons, application::MessageButtons::YesNo);
+    QCOMPARE(userLines(userPath()), QStringList{u"Где|кайда"_qs});
+    QCOMPARE(m_form->vords->count(), 103);
+    QCOMPARE(m_form->vords->ItemIndex(), -1);
+    QCOMPARE(m_form->TntStatusBar1->panelText(0), u"Термин 0, всего 103"_qs);
+}
+
+void TestTermWindow::deleteAnswers()
+{
+    // Two lines of the term: the first declined, the second deleted.
+    writeUserTerms(m_dir->path(), {u"абзац|один"_qs, u"АБЗАЦ|два"_qs});
+    m_form->FormCreate(nullptr);
+    m_form->vords->setItemIndex(0);
+    MessageRecorder messages;
+    messages.answers = {application::MessageAnswer::No, application::MessageAnswer::Yes};
+    m_form->b_delClick(m_form->b_del);
+    QCOMPARE(messages.requests.size(), 2);
+    QCOMPARE(userLines(userPath()), QStringList{u"абзац|один"_qs});
+    QCOMPARE(m_form->vords->count(), 103);
+}
+
+void TestTermWindow::deleteWhatCannotBeDeleted()
+{
+    writeUserTerms(m_dir->path(), {u"Где|кайда"_qs});
+    m_form->FormCreate(nullptr);
+    MessageRecorder messages;
+    m_form->TntEdit1->setText(u"закон"_qs); // a term of the dictionary
+    m_form->b_delClick(m_form->b_del);
+    m_form->vords->setItemIndex(-1); // nothing selected
+    m_form->b_delClick(m_form->b_del);
+    QCOMPARE(messages.texts(), QStringList(2, u"Удалить можно только термины, добавленные пользователем."_qs));
+    QCOMPARE(messages.requests[0].buttons, application::MessageButtons::Ok);
+    QCOMPARE(userLines(userPath()), QStringList{u"Где|кайда"_qs});
+}
+
+void TestTermWindow::deleteThatCannotRead()
+{
+    m_form->TntEdit1->setText(u"закон"_qs);
+    QVERIFY(QDir().mkpath(userPath())); // there, but not a file that can be read
+    MessageRecorder messages;
+    QTest::mouseClick(m_form->b_del, Qt::LeftButton);
+    QCOMPARE(messages.requests.size(), 2);
+    QCOMPARE(messages.requests[0].text, u"Удалить можно только термины, добавленные пользователем."_qs);
+    QCOMPARE(messages.requests[1].icon, application::MessageIcon::Error); // then the error itself
+}
+
+QTEST_MAIN(TestTermWindow)
+#include "tst_termwindow.moc"

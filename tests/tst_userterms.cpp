@@ -1,0 +1,238 @@
+#include "errors.h"
+#include "fullfilesystem.h"
+#include "testfiles.h"
+#include "tntstringlist.h"
+#include "userterms.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testfiles;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList linesOf(const QString& path)
+{
+    TTntStringList lines;
+    lines.loadFromFile(path);
+    return lines.toStringList();
+}
+
+// Records what a deletion asked and did.
+struct Deletion
+{
+    QList<bool> answers; // in turn; Yes when they run out
+    int asked = 0;
+    int reloads = 0;
+    int onlyUserTerms = 0;
+
+    userterms::DeletionCallbacks callbacks()
+    {
+        return {[this] { return asked < answers.size() ? answers.at(asked++) : (++asked, true); },
+                [this] { ++reloads; }, [this] { ++onlyUserTerms; }};
+    }
+};
+
+} // namespace
+
+class TestUserTerms : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void capitalised_data();
+    void capitalised();
+    void translationOf();
+    void firstAddCreatesTheFile();
+    void addKeepsEveryLineOfAHandEditedFile_data();
+    void addKeepsEveryLineOfAHandEditedFile();
+    void addThatCannotReadOrWrite();
+    void deletion_data();
+    void deletion();
+    void deletingTheLastLineLeavesTheMark();
+    void deletionWithoutAFile();
+    void deletionThatCannotReadOrWrite();
+};
+
+void TestUserTerms::capitalised_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addRow("lower case") << u"аб"_qs << u"Аб"_qs;
+    QTest::addRow("only the first letter") << u"аБВ"_qs << u"АБВ"_qs;
+    QTest::addRow("kyrgyz letter") << u"өрүк"_qs << u"Өрүк"_qs;
+    QTest::addRow("spaces are kept") << u" ab "_qs << u" ab "_qs;
+    QTest::addRow("a bar is kept") << u"а|б"_qs << u"А|б"_qs;
+}
+
+void TestUserTerms::capitalised()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QCOMPARE(userterms::capitalised(typed), stored);
+}
+
+void TestUserTerms::translationOf()
+{
+    QCOMPARE(userterms::translationOf({u"один"_qs, u"два"_qs}), u"один\tдва"_qs);
+    QCOMPARE(userterms::translationOf({u"a"_qs, QString(), u"b"_qs}), u"a\t\tb"_qs);
+    QCOMPARE(userterms::translationOf({u"a"_qs}), u"a"_qs);
+}
+
+void TestUserTerms::firstAddCreatesTheFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Термины пользователя.txt"_qs);
+    userterms::appendLine(path, u"Аб|в"_qs);
+    // FF FE, the line in UTF-16LE, CR LF.
+    QCOMPARE(readAll(path), QByteArray("\xFF\xFE\x10\x04\x31\x04|\0\x32\x04\r\0\n\0", 14));
+    userterms::appendLine(path, u"Где|там"_qs);
+    QCOMPARE(linesOf(path), (QStringList{u"Аб|в"_qs, u"Где|там"_qs}));
+}
+
+void TestUserTerms::addKeepsEveryLineOfAHandEditedFile_data()
+{
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<QStringList>("lines");
+    const QStringList russian = {u"Закон|мыйзам"_qs, QString(), u"без черты"_qs, u"Закон|мыйзам"_qs, u"  |  "_qs};
+    QTest::addRow("utf-16le") << Encoding::Utf16LE << russian + QStringList{u"Өкмөт|өкмөт"_qs};
+    QTest::addRow("utf-16be") << Encoding::Utf16BE << russian + QStringList{u"Өкмөт|өкмөт"_qs};
+    QTest::addRow("utf-8") << Encoding::Utf8 << russian + QStringList{u"Өкмөт|өкмөт"_qs};
+    QTest::addRow("windows-1251") << Encoding::Ansi << russian;
+}
+
+void TestUserTerms::addKeepsEveryLineOfAHandEditedFile()
+{
+    // Blank lines, lines without a bar and repeated lines included: the file is rewritten as
+    // UTF-16LE with every line it had.
+    QFETCH(Encoding, encoding);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    writeUserTerms(dir.path(), lines, encoding);
+    const QString path = dir.filePath(u"Термины пользователя.txt"_qs);
+    userterms::appendLine(path, u"Новый|жаңы"_qs);
+    QVERIFY(readAll(path).startsWith("\xFF\xFE"));
+    QCOMPARE(linesOf(path), lines + QStringList{u"Новый|жаңы"_qs});
+}
+
+void TestUserTerms::addThatCannotReadOrWrite()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Термины пользователя.txt"_qs);
+    userterms::appendLine(path, u"Старый|эски"_qs);
+    const QByteArray before = readAll(path);
+    bool readDone = false;
+    {
+        const FullFileSystem full;
+        QVERIFY_THROWS_EXCEPTION(FileError, userterms::appendLine(path, u"Новый|жаңы"_qs, [&] { readDone = true; }));
+    }
+    QVERIFY(readDone);
+    QCOMPARE(readAll(path), before); // the old file is whole
+
+    const QString folder = dir.filePath(u"folder"_qs);
+    QVERIFY(QDir().mkpath(folder)); // exists, but cannot be read as a file
+    readDone = false;
+    QVERIFY_THROWS_EXCEPTION(FileError, userterms::appendLine(folder, u"Новый|жаңы"_qs, [&] { readDone = true; }));
+    QVERIFY(!readDone);
+}
+
+void TestUserTerms::deletion_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<bool>("onlyUserTerms");
+
+    QTest::addRow("every letter case matches")
+        << QStringList{u"Абв|1"_qs, u"абв|2"_qs, u"АБВ|3"_qs, u"Где|4"_qs} << u"Абв"_qs
+        << QList<bool>{true, false, true} << QStringList{u"абв|2"_qs, u"Где|4"_qs} << 3 << false;
+    QTest::addRow("the first of three deleted, the rest still looked at")
+        << QStringList{u"Абв|1"_qs, u"Где|2"_qs, u"Еёж|3"_qs} << u"абв"_qs << QList<bool>{}
+        << QStringList{u"Где|2"_qs, u"Еёж|3"_qs} << 1 << false;
+    QTest::addRow("two equal lines, both confirmed") << QStringList{u"Абв|1"_qs, u"Абв|1"_qs, u"Где|2"_qs} << u"Абв"_qs
+                                                     << QList<bool>{} << QStringList{u"Где|2"_qs} << 2 << false;
+    QTest::addRow("declined") << QStringList{u"Абв|1"_qs} << u"Абв"_qs << QList<bool>{false} << QStringList{u"Абв|1"_qs}
+                              << 1 << false;
+    QTest::addRow("a dictionary term") << QStringList{u"Абв|1"_qs} << u"Закон"_qs << QList<bool>{}
+                                       << QStringList{u"Абв|1"_qs} << 0 << true;
+    QTest::addRow("a line without a bar matches an empty term")
+        << QStringList{u"без черты"_qs, u"|пусто"_qs, u"Абв|1"_qs} << QString() << QList<bool>{}
+        << QStringList{u"Абв|1"_qs} << 2 << false;
+}
+
+void TestUserTerms::deletion()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, selected);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QStringList, left);
+    QFETCH(int, asked);
+    QFETCH(bool, onlyUserTerms);
+    QTemporaryDir dir;
+    writeUserTerms(dir.path(), lines);
+    const QString path = dir.filePath(u"Термины пользователя.txt"_qs);
+    Deletion deletion;
+    deletion.answers = answers;
+    userterms::deleteTerm(path, selected, deletion.callbacks());
+    QCOMPARE(linesOf(path), left);
+    QCOMPARE(deletion.asked, asked);
+    QCOMPARE(deletion.reloads, lines.size() - left.size()); // one reload for each line deleted
+    QCOMPARE(deletion.onlyUserTerms, onlyUserTerms ? 1 : 0);
+}
+
+void TestUserTerms::deletingTheLastLineLeavesTheMark()
+{
+    QTemporaryDir dir;
+    writeUserTerms(dir.path(), {u"Абв|1"_qs});
+    const QString path = dir.filePath(u"Термины пользователя.txt"_qs);
+    Deletion deletion;
+    userterms::deleteTerm(path, u"абв"_qs, deletion.callbacks());
+    QCOMPARE(readAll(path), QByteArray("\xFF\xFE"));
+}
+
+void TestUserTerms::deletionWithoutAFile()
+{
+    QTemporaryDir dir;
+    Deletion deletion;
+    userterms::deleteTerm(dir.filePath(u"none.txt"_qs), u"абв"_qs, deletion.callbacks());
+    userterms::deleteTerm(dir.filePath(u"none.txt"_qs), std::nullopt, deletion.callbacks());
+    QCOMPARE(deletion.asked + deletion.reloads + deletion.onlyUserTerms, 0);
+
+    writeUserTerms(dir.path(), {u"Абв|1"_qs});
+    userterms::deleteTerm(dir.filePath(u"Термины пользователя.txt"_qs), std::nullopt, deletion.callbacks());
+    QCOMPARE(deletion.onlyUserTerms, 1); // nothing selected: no line can match
+}
+
+void TestUserTerms::deletionThatCannotReadOrWrite()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"folder"_qs);
+    QVERIFY(QDir().mkpath(folder));
+    Deletion deletion;
+    QVERIFY_THROWS_EXCEPTION(FileError, userterms::deleteTerm(folder, u"абв"_qs, deletion.callbacks()));
+    QCOMPARE(deletion.onlyUserTerms, 1); // told first, then the error
+
+    writeUserTerms(dir.path(), {u"Абв|1"_qs, u"абв|2"_qs});
+    const QString path = dir.filePath(u"Термины пользователя.txt"_qs);
+    const QByteArray before = readAll(path);
+    Deletion failing;
+    {
+        const FullFileSystem full;
+        QVERIFY_THROWS_EXCEPTION(FileError, userterms::deleteTerm(path, u"абв"_qs, failing.callbacks()));
+    }
+    QCOMPARE(failing.asked, 1); // the command ends at the line it could not write
+    QCOMPARE(failing.reloads, 0);
+    QCOMPARE(failing.onlyUserTerms, 0);
+    QCOMPARE(readAll(path), before);
+}
+
+QTEST_GUILESS_MAIN(TestUserTerms)
+#include "tst_userterms.moc"
