@@ -133,8 +133,12 @@ void TestTermWindow::dialogLayout()
     QCOMPARE(seen.caption, u"Добавление термина/Термин кошуу"_qs);
     QCOMPARE(seen.size, QSize(326, 205));
     QCOMPARE(seen.place, QPoint(388, 236));
-    QCOMPARE(seen.bounds, (QList<QRect>{QRect(5, 2, 39, 13), QRect(5, 18, 313, 21), QRect(5, 50, 108, 13),
-                                        QRect(5, 66, 313, 89), QRect(120, 168, 75, 25), QRect(240, 168, 75, 25)}));
+    // The labels take the size of their text from their places.
+    QCOMPARE(seen.bounds.at(0).topLeft(), QPoint(5, 2));
+    QCOMPARE(seen.bounds.at(2).topLeft(), QPoint(5, 50));
+    QCOMPARE(
+        seen.bounds.mid(1, 1) + seen.bounds.mid(3),
+        (QList<QRect>{QRect(5, 18, 313, 21), QRect(5, 66, 313, 89), QRect(120, 168, 75, 25), QRect(240, 168, 75, 25)}));
     QCOMPARE(seen.font, m_form->UIFontName());
     QVERIFY(seen.tabOrder);
     QVERIFY(seen.escCloses);

@@ -34,6 +34,7 @@ TForm3::TForm3(QWidget* parent) : TForm(parent)
     TntLabel7 = new TTntLabel(kCopyrightLine, TntPanel1);
     TntLabel7->setObjectName(QStringLiteral("TntLabel7"));
     TntLabel7->setGeometry(6, 109, 127, 13);
+    TntLabel7->adjustSize(); // labels take the size of their text
     QPalette inactiveCaption = TntLabel7->palette();
     inactiveCaption.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
     TntLabel7->setPalette(inactiveCaption);

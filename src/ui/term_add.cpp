@@ -16,12 +16,14 @@ TForm2::TForm2(TForm1& main) : TForm(&main), m_main(main)
     TntLabel1 = new TTntLabel(QStringLiteral("Термин"), this);
     TntLabel1->setObjectName(QStringLiteral("TntLabel1"));
     TntLabel1->setGeometry(5, 2, 39, 13);
+    TntLabel1->adjustSize(); // labels take the size of their text
     TntEdit1 = new TTntEdit(this);
     TntEdit1->setObjectName(QStringLiteral("TntEdit1"));
     TntEdit1->setGeometry(5, 18, 313, 21);
     TntLabel2 = new TTntLabel(QStringLiteral("Которулушу/Перевод"), this);
     TntLabel2->setObjectName(QStringLiteral("TntLabel2"));
     TntLabel2->setGeometry(5, 50, 108, 13);
+    TntLabel2->adjustSize();
     TntMemo1 = new TTntMemo(this);
     TntMemo1->setObjectName(QStringLiteral("TntMemo1"));
     TntMemo1->setGeometry(5, 66, 313, 89);
