@@ -17,22 +17,12 @@
 
 namespace {
 
-class CountingItems : public TermItems
-{
-public:
-    void clear() override { m_terms = TTntStringList(); }
-    void assign(const TTntStringList& terms) override { m_terms = terms; }
-
-private:
-    TTntStringList m_terms;
-};
-
 // In the child: load once and print "milliseconds peak-kB baseline-kB".
 int loadOnce(const QString& folder)
 {
     const qint64 baseline = benchutil::statusKb("VmRSS");
     DictionaryStore store(folder);
-    CountingItems items;
+    PlainTermItems items;
     QElapsedTimer timer;
     timer.start();
     store.load_dic(items, true, [](const QString&, const QString& text) { fprintf(stderr, "%s\n", qPrintable(text)); });
@@ -60,17 +50,10 @@ int main(int argc, char* argv[])
         return loadOnce(args.at(2));
 
     QList<qsizetype> sizes = {10000, 100000, 1000000};
-    QString cache = QDir::current().filePath(QStringLiteral("bench-data"));
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args.at(i) == u"--sizes" && i + 1 < args.size()) {
-            sizes.clear();
-            for (const QString& s : args.at(++i).split(u','))
-                sizes.append(s.toLongLong());
-        } else if (args.at(i) == u"--cache" && i + 1 < args.size()) {
-            cache = args.at(++i);
-        }
-    }
-
+    const benchutil::Options options(args, 0);
+    const QString cache = options.cache;
+    if (options.size > 0)
+        sizes = {options.size};
     QTextStream out(stdout);
     out << "entries   load ms  sort -f ms  load/sort  text MiB  peak MiB  peak/text\n";
     bool ok = true;

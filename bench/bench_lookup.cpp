@@ -20,17 +20,10 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    qsizetype n = 1000000;
-    bool check = true;
-    QString cache = QDir::current().filePath(QStringLiteral("bench-data"));
-    for (qsizetype i = 1; i + 1 < args.size(); ++i) {
-        if (args.at(i) == u"--size")
-            n = args.at(++i).toLongLong();
-        else if (args.at(i) == u"--cache")
-            cache = args.at(++i);
-    }
-    check = !args.contains(u"--no-check"_qs);
+    const benchutil::Options options(app.arguments(), 1000000);
+    const qsizetype n = options.size;
+    const QString cache = options.cache;
+    const bool check = !options.has(u"--no-check");
     QTextStream out(stdout);
 
     const QString folder = generator::cachedDictionary(n, cache);

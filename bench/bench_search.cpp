@@ -25,13 +25,6 @@
 
 namespace {
 
-class NoItems : public TermItems
-{
-public:
-    void clear() override {}
-    void assign(const TTntStringList&) override {}
-};
-
 const QStringList kTexts = {QStringLiteral("юр"), QStringLiteral("ыр"), QStringLiteral("ка")};
 const QStringList kKinds = {QStringLiteral("rare"), QStringLiteral("medium"), QStringLiteral("very common")};
 
@@ -70,12 +63,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QString cache = QDir::current().filePath(QStringLiteral("bench-data"));
-    const QStringList args = app.arguments();
-    for (qsizetype i = 1; i + 1 < args.size(); ++i) {
-        if (args.at(i) == u"--cache")
-            cache = args.at(++i);
-    }
+    const QString cache = benchutil::Options(app.arguments(), 0).cache;
     QTextStream out(stdout);
     bool ok = true;
 
@@ -84,7 +72,7 @@ int main(int argc, char* argv[])
     for (const qsizetype n : {qsizetype(100000), qsizetype(1000000)}) {
         const QString folder = generator::cachedDictionary(n, cache);
         DictionaryStore store(folder);
-        NoItems items;
+        PlainTermItems items;
         store.load_dic(items, true, [](const QString&, const QString&) {});
         const lookup::SearchIndex index(store.TermList(), store.TranslationList());
         for (qsizetype t = 0; t < kTexts.size(); ++t) {
@@ -140,7 +128,7 @@ int main(int argc, char* argv[])
     {
         const QString folder = generator::cachedDictionary(1000000, cache);
         DictionaryStore store(folder);
-        NoItems items;
+        PlainTermItems items;
         store.load_dic(items, true, [](const QString&, const QString&) {});
         TTntRichEdit view;
         view.resize(410, 277);

@@ -4,6 +4,7 @@
 // the list takes to go to its end and paint there.
 
 #include "BilimorU.h"
+#include "benchutil.h"
 #include "controls.h"
 #include "generator.h"
 #include "startup.h"
@@ -14,17 +15,6 @@
 #include <QKeyEvent>
 #include <QTextStream>
 
-namespace {
-
-class NoItems : public TermItems
-{
-public:
-    void clear() override {}
-    void assign(const TTntStringList&) override {}
-};
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     QElapsedTimer sinceStart;
@@ -32,15 +22,9 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    qsizetype n = 1000000;
-    QString cache = QDir::current().filePath(QStringLiteral("bench-data"));
-    for (qsizetype i = 1; i + 1 < args.size(); ++i) {
-        if (args.at(i) == u"--size")
-            n = args.at(++i).toLongLong();
-        else if (args.at(i) == u"--cache")
-            cache = args.at(++i);
-    }
+    const benchutil::Options options(app.arguments(), 1000000);
+    const qsizetype n = options.size;
+    const QString cache = options.cache;
     const QString folder = generator::cachedDictionary(n, cache);
     const double generated = sinceStart.nsecsElapsed() / 1e6;
 
@@ -66,7 +50,7 @@ int main(int argc, char* argv[])
     const bool atEnd = form->vords->ItemIndex() == form->vords->count() - 1;
 
     DictionaryStore store(folder);
-    NoItems items;
+    PlainTermItems items;
     timer.restart();
     store.load_dic(items, true, [](const QString&, const QString&) {});
     const double load = timer.nsecsElapsed() / 1e6;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -12,6 +13,29 @@
 
 // Small helpers shared by the benchmark programs.
 namespace benchutil {
+
+// The options of a benchmark: --size N (the number of entries), --cache FOLDER (where generated
+// dictionaries are kept), and flags such as --no-check.
+struct Options
+{
+    qsizetype size;
+    QString cache;
+    QStringList flags;
+
+    Options(const QStringList& args, qsizetype defaultSize)
+        : size(defaultSize), cache(QDir::current().filePath(QStringLiteral("bench-data")))
+    {
+        for (qsizetype i = 1; i < args.size(); ++i) {
+            if (args.at(i) == u"--size" && i + 1 < args.size())
+                size = args.at(++i).toLongLong();
+            else if (args.at(i) == u"--cache" && i + 1 < args.size())
+                cache = args.at(++i);
+            else
+                flags.append(args.at(i));
+        }
+    }
+    bool has(QStringView flag) const { return flags.contains(flag); }
+};
 
 // A field of /proc/self/status in kB, such as "VmHWM" (peak resident size) or "VmRSS".
 inline qint64 statusKb(const char* field)

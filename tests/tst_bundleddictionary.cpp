@@ -1,4 +1,5 @@
 #include "dictionarystore.h"
+#include "testutil.h"
 #include "textservices.h"
 
 #include <QDir>
@@ -7,23 +8,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using testutil::readAll;
+
 namespace {
 
 // Terms that stand twice on purpose, with different senses. None at present.
 const QSet<QString> kIntendedHomonyms;
-
-class PlainItems : public TermItems
-{
-public:
-    void clear() override {}
-    void assign(const TTntStringList&) override {}
-};
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -97,7 +87,7 @@ void TestBundledDictionary::packedFileLoadsEveryLine()
     QTemporaryDir dir;
     QVERIFY(QFile::copy(QStringLiteral(BILIMOR_OUTPUT_DIR "/Bilimor.dic"), dir.filePath(u"Bilimor.dic"_qs)));
     DictionaryStore store(dir.path());
-    PlainItems items;
+    PlainTermItems items;
     QStringList messages;
     QVERIFY(store.load_dic(items, true, [&](const QString&, const QString& text) { messages.append(text); }));
     QVERIFY(messages.isEmpty());

@@ -1,8 +1,11 @@
 #include "cli.h"
 #include "testfiles.h"
+#include "testutil.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+using testutil::readAll;
 
 using namespace testfiles;
 
@@ -25,12 +28,6 @@ Result run(const QStringList& args)
     outStream.flush();
     errStream.flush();
     return {status, out, err};
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

@@ -1,20 +1,11 @@
 #include "application.h"
 #include "controls.h"
+#include "testutil.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
-
-TTntStringList listOf(const QStringList& lines)
-{
-    TTntStringList list;
-    for (const QString& line : lines)
-        list.append(line);
-    return list;
-}
-
-} // namespace
+using testutil::listOf;
 
 class TestControls : public QObject
 {

@@ -3,19 +3,14 @@
 #include "fulltextsearch.h"
 #include "incrementallookup.h"
 #include "prefixindex.h"
+#include "testutil.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
-namespace {
+using testutil::listOf;
 
-TTntStringList listOf(const QStringList& lines)
-{
-    TTntStringList list;
-    for (const QString& line : lines)
-        list.append(line);
-    return list;
-}
+namespace {
 
 struct Case
 {

@@ -87,6 +87,15 @@ protected:
     }
 };
 
+// "Термин 000|перевод 000" and on.
+QStringList numberedEntries(int count)
+{
+    QStringList entries;
+    for (int i = 0; i < count; ++i)
+        entries.append(u"Термин %1|перевод %1"_qs.arg(i, 3, 10, QLatin1Char('0')));
+    return entries;
+}
+
 } // namespace
 
 class TestSearchWindow : public QObject
@@ -209,10 +218,7 @@ void TestSearchWindow::resultBlocks()
 
 void TestSearchWindow::progress()
 {
-    QStringList entries;
-    for (int i = 0; i < 200; ++i)
-        entries.append(u"Термин %1|перевод %1"_qs.arg(i, 3, 10, QLatin1Char('0')));
-    load(entries);
+    load(numberedEntries(200));
     ProgressWatcher watcher(m_form->TntStatusBar1);
     QStringList runningCounts;
     watcher.onValue = [&](int) { runningCounts.append(m_form->TntStatusBar1->panelText(1)); };
@@ -262,10 +268,7 @@ void TestSearchWindow::textChangedDuringTheSearch()
 {
     // Typed while the search lets events through, the new text applies to the entries not yet
     // looked at: from the first dispatch on, "перевод 0" is searched instead of "термин".
-    QStringList entries;
-    for (int i = 0; i < 200; ++i)
-        entries.append(u"Термин %1|перевод %1"_qs.arg(i, 3, 10, QLatin1Char('0')));
-    load(entries);
+    load(numberedEntries(200));
     ProgressWatcher watcher(m_form->TntStatusBar1);
     watcher.onValue = [&](int value) {
         if (value == 1)
@@ -281,10 +284,7 @@ void TestSearchWindow::textChangedDuringTheSearch()
 
 void TestSearchWindow::entryShownDuringTheSearchStopsIt()
 {
-    QStringList entries;
-    for (int i = 0; i < 200; ++i)
-        entries.append(u"Термин %1|перевод %1"_qs.arg(i, 3, 10, QLatin1Char('0')));
-    load(entries);
+    load(numberedEntries(200));
     ProgressWatcher watcher(m_form->TntStatusBar1);
     watcher.onValue = [&](int value) {
         if (value == 50) {

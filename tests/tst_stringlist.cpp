@@ -1,6 +1,7 @@
 #include "collation.h"
 #include "errors.h"
 #include "fullfilesystem.h"
+#include "testutil.h"
 #include "tntstringlist.h"
 
 #include <QDir>
@@ -9,23 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-TTntStringList listOf(const QStringList& lines)
-{
-    TTntStringList list;
-    for (const QString& line : lines)
-        list.append(line);
-    return list;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
+using testutil::listOf;
+using testutil::readAll;
 
 class TestStringList : public QObject
 {

@@ -1,21 +1,18 @@
 #include "errors.h"
 #include "fullfilesystem.h"
 #include "testfiles.h"
+#include "testutil.h"
 #include "tntstringlist.h"
 #include "userterms.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
+using testutil::readAll;
+
 using namespace testfiles;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList linesOf(const QString& path)
 {

@@ -31,17 +31,6 @@ const QString kUsage =
                    "Exit status: 0 on success, 2 when a dictionary or file cannot be read or written,\n"
                    "64 for a usage error.\n");
 
-// A term list that only keeps its items, for loading without a window.
-class PlainTermItems : public TermItems
-{
-public:
-    void clear() override { m_terms = TTntStringList(); }
-    void assign(const TTntStringList& terms) override { m_terms = terms; }
-
-private:
-    TTntStringList m_terms;
-};
-
 // The viewer's message boxes, written to the error stream.
 ErrorMessage messagesTo(QTextStream& err)
 {

@@ -19,6 +19,18 @@ public:
     virtual void assign(const TTntStringList& terms) = 0;
 };
 
+// Items that only keep the terms, for loading without a list control.
+class PlainTermItems : public TermItems
+{
+public:
+    void clear() override { m_terms = TTntStringList(); }
+    void assign(const TTntStringList& terms) override { m_terms = terms; }
+    const TTntStringList& terms() const { return m_terms; }
+
+private:
+    TTntStringList m_terms;
+};
+
 // Shows a message box with an error icon and an OK button, and waits for the user.
 using ErrorMessage = std::function<void(const QString& caption, const QString& text)>;
 

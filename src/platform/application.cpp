@@ -2,6 +2,7 @@
 
 #include "errors.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QMessageBox>
@@ -53,10 +54,14 @@ MessageAnswer showBox(const MessageRequest& request)
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
     }
-    box.setButtonText(QMessageBox::Ok, QStringLiteral("ОК"));
-    box.setButtonText(QMessageBox::Cancel, QStringLiteral("Отмена"));
-    box.setButtonText(QMessageBox::Yes, QStringLiteral("Да"));
-    box.setButtonText(QMessageBox::No, QStringLiteral("Нет"));
+    const std::pair<QMessageBox::StandardButton, QString> captions[] = {{QMessageBox::Ok, QStringLiteral("ОК")},
+                                                                        {QMessageBox::Cancel, QStringLiteral("Отмена")},
+                                                                        {QMessageBox::Yes, QStringLiteral("Да")},
+                                                                        {QMessageBox::No, QStringLiteral("Нет")}};
+    for (const auto& [button, caption] : captions) {
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(caption);
+    }
     if (request.kind == MessageRequest::Kind::Plain) {
         box.adjustSize();
         if (const QScreen* screen = QGuiApplication::primaryScreen())

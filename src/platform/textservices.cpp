@@ -38,6 +38,12 @@ const CaseTables& caseTables()
     return tables;
 }
 
+void mapInPlace(QString& text, const std::array<char16_t, 0x10000>& table)
+{
+    for (QChar& c : text)
+        c = QChar(table[c.unicode()]);
+}
+
 struct CodePage
 {
     std::array<char16_t, 256> toUnicode{};
@@ -109,16 +115,12 @@ char16_t toUpperUnit(char16_t c)
 
 void toLowerInPlace(QString& text)
 {
-    const auto& table = caseTables().lower;
-    for (QChar& c : text)
-        c = QChar(table[c.unicode()]);
+    mapInPlace(text, caseTables().lower);
 }
 
 void toUpperInPlace(QString& text)
 {
-    const auto& table = caseTables().upper;
-    for (QChar& c : text)
-        c = QChar(table[c.unicode()]);
+    mapInPlace(text, caseTables().upper);
 }
 
 QString toLower(QStringView text)
