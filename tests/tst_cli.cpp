@@ -181,6 +181,7 @@ void TestCli::usage_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("text");
     QTest::addRow("help") << QStringList{u"--help"_qs} << 0 << u"Usage: bilimor-dic"_qs;
+    QTest::addRow("help names every command") << QStringList{u"--help"_qs} << 0 << u"search DIR TEXT"_qs;
     QTest::addRow("nothing") << QStringList() << 64 << u"no command"_qs;
     QTest::addRow("unknown") << QStringList{u"frobnicate"_qs} << 64 << u"unknown command 'frobnicate'"_qs;
     QTest::addRow("too few") << QStringList{u"pack"_qs, u"a"_qs} << 64 << u"'pack' takes 2 argument(s)"_qs;

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void listBoxHoldsAMillionItems();
     void editChangeEvent();
     void editSelection();
+    void editKeepsToOneLine_data();
+    void editKeepsToOneLine();
     void memoLines_data();
     void memoLines();
     void statusBarPanels();
@@ -184,6 +186,27 @@ void TestControls::editSelection()
     QCOMPARE(edit->cursorPosition(), 6);
 }
 
+void TestControls::editKeepsToOneLine_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("crlf") << u"Новый\r\nтермин"_qs << u"Новый термин"_qs;
+    QTest::addRow("lf and line separator") << u"a\nb\u2028c"_qs << u"a b c"_qs;
+    QTest::addRow("nul") << QString(u"a"_qs + QChar(u'\0') + u"b"_qs) << u"ab"_qs;
+    QTest::addRow("tab and bar kept") << u"a\t|b"_qs << u"a\t|b"_qs;
+}
+
+void TestControls::editKeepsToOneLine()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, text);
+    TTntEdit edit;
+    edit.insert(u"[]"_qs);
+    edit.setCursorPosition(1);
+    edit.insert(pasted); // as a paste does
+    QCOMPARE(edit.Text(), u"["_qs + text + u"]"_qs);
+}
+
 void TestControls::memoLines_data()
 {
     QTest::addColumn<QString>("typed");
@@ -193,6 +216,9 @@ void TestControls::memoLines_data()
     QTest::addRow("two lines") << u"один\nдва"_qs << QStringList{u"один"_qs, u"два"_qs} << u"один\r\nдва"_qs;
     QTest::addRow("empty middle line") << u"a\n\nb"_qs << QStringList{u"a"_qs, QString(), u"b"_qs} << u"a\r\n\r\nb"_qs;
     QTest::addRow("final line break adds no line") << u"a\n"_qs << QStringList{u"a"_qs} << u"a\r\n"_qs;
+    QTest::addRow("no-break space kept") << u"a\u00A0b"_qs << QStringList{u"a\u00A0b"_qs} << u"a\u00A0b"_qs;
+    QTest::addRow("a line separator breaks the line")
+        << u"a\u2028b"_qs << QStringList{u"a"_qs, u"b"_qs} << u"a\r\nb"_qs;
 }
 
 void TestControls::memoLines()
@@ -245,6 +271,15 @@ void TestControls::cancelButtonTakesEsc()
     QTest::keyClick(ok, Qt::Key_Escape);
     QCOMPARE(closeClicks.count(), 1);
     QCOMPARE(okClicks.count(), 0);
+
+    // No default button: Enter in an edit presses nothing; on a focused button, that button.
+    auto* edit = new TTntEdit(&form);
+    edit->move(0, 80);
+    edit->show();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(okClicks.count() + closeClicks.count(), 1);
+    QTest::keyClick(ok, Qt::Key_Return);
+    QCOMPARE(okClicks.count(), 1);
 }
 
 void TestControls::messageBoxSeam()

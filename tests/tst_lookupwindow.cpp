@@ -62,6 +62,7 @@ private Q_SLOTS:
     void deletingTheTextChangesNothing();
     void textSetFromCodeSelectsAndShows();
     void typedLetterByLetter();
+    void withTheIndexesOfALongList();
 
 private:
     void type(const QString& text);
@@ -275,6 +276,28 @@ void TestLookupWindow::typedLetterByLetter()
     QCOMPARE(list.ItemIndex(), indexOf(u"Абзац"_qs));
     QCOMPARE(m_form->TntEdit1->Text(), u"абзац"_qs);
     QVERIFY(m_form->perevod->Text().startsWith(u"Абзац  -"_qs));
+}
+
+void TestLookupWindow::withTheIndexesOfALongList()
+{
+    // A list long enough for the indexes of the whole-term search and the narrowing, which are
+    // built on other threads: once they are ready, the lookup goes where it went without them.
+    m_form.reset();
+    writeDictionary(m_dir->path(), kEntries + fillerEntries(5000) + QStringList{u"Язык|тил"_qs});
+    m_form = std::make_unique<TForm1>(m_dir->path());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form->waitForLookupIndexes();
+    TTntListBox& list = *m_form->vords;
+    m_form->TntEdit1->setText(u"ЗАКОН"_qs);
+    QCOMPARE(list.item(list.ItemIndex()), u"Закон"_qs);
+    m_form->TntEdit1->setText(u"абзацн"_qs);
+    QCOMPARE(list.ItemIndex(), -1);
+    QCOMPARE(list.item(list.topIndex()), u"Абзацный"_qs);
+    m_form->TntEdit1->setText(u"юн04"_qs);
+    QCOMPARE(list.item(list.topIndex()), u"Юн040"_qs);
+    m_form->TntEdit1->setText(u"юн4999"_qs);
+    QCOMPARE(list.item(list.ItemIndex()), u"Юн4999"_qs);
 }
 
 QTEST_MAIN(TestLookupWindow)

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
     void closingWithoutOkChangesNothing();
+    void enterInTheTermFieldPressesNothing();
     void addThatCannotWrite();
     void addWhenTheEditHeldTheTerm();
     void deleteTerm();
@@ -234,6 +235,19 @@ void TestTermWindow::closingWithoutOkChangesNothing()
     runAdd([](TForm2& d) { QTest::mouseClick(d.Button2, Qt::LeftButton); });
     QCOMPARE(m_form->TntEdit1->Text(), u"зак"_qs);
     QCOMPARE(m_form->AddedTerm, QString());
+}
+
+void TestTermWindow::enterInTheTermFieldPressesNothing()
+{
+    bool stayedOpen = false;
+    runAdd([&](TForm2& d) {
+        typeInto(d.TntMemo1, u"перевод"_qs);
+        typeInto(d.TntEdit1, u"термин"_qs);
+        QTest::keyClick(d.TntEdit1, Qt::Key_Return);
+        stayedOpen = d.isVisible();
+    });
+    QVERIFY(stayedOpen);
+    QVERIFY(!QFile::exists(userPath()));
 }
 
 void TestTermWindow::addThatCannotWrite()

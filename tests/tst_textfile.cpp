@@ -38,6 +38,8 @@ private Q_SLOTS:
     void decoding_data();
     void decoding();
     void decodingInPiecesMatchesWhole();
+    void droppedText_data();
+    void droppedText();
     void lines_data();
     void lines();
 };
@@ -129,6 +131,44 @@ void TestTextFile::decodingInPiecesMatchesWhole()
         }
         QCOMPARE(decoder.finish(), decode(bytes));
     }
+}
+
+void TestTextFile::droppedText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("dropped");
+    QTest::addRow("whole utf-8") << QByteArray("\xEF\xBB\xBF"
+                                               "ab\r\n")
+                                 << false;
+    QTest::addRow("broken utf-8") << QByteArray("\xEF\xBB\xBF"
+                                                "ab\xD0")
+                                  << true;
+    QTest::addRow("utf-8 after a nul") << QByteArray("\xEF\xBB\xBF"
+                                                     "a\0b",
+                                                     6)
+                                       << true;
+    QTest::addRow("a nul at the very end") << QByteArray("ab\0", 3) << false;
+    QTest::addRow("ansi after a nul") << QByteArray("a\0b", 3) << true;
+    QTest::addRow("utf-16 after a nul") << QByteArray("\xFF\xFE"
+                                                      "a\0\0\0b\0",
+                                                      8)
+                                        << true;
+    QTest::addRow("utf-16 odd last byte") << QByteArray("\xFF\xFE"
+                                                        "a\0b",
+                                                        5)
+                                          << true;
+    QTest::addRow("utf-16 mark alone") << QByteArray("\xFF\xFE") << false;
+    QTest::addRow("empty") << QByteArray() << false;
+}
+
+void TestTextFile::droppedText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, dropped);
+    TextDecoder decoder(bytes.size());
+    decoder.feed(bytes);
+    decoder.finish();
+    QCOMPARE(decoder.droppedText(), dropped);
 }
 
 void TestTextFile::lines_data()

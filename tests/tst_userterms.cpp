@@ -55,6 +55,8 @@ private Q_SLOTS:
     void deletingTheLastLineLeavesTheMark();
     void deletionWithoutAFile();
     void deletionThatCannotReadOrWrite();
+    void damagedFileIsNotWrittenOver_data();
+    void damagedFileIsNotWrittenOver();
 };
 
 void TestUserTerms::capitalised_data()
@@ -229,6 +231,30 @@ void TestUserTerms::deletionThatCannotReadOrWrite()
     QCOMPARE(failing.reloads, 0);
     QCOMPARE(failing.onlyUserTerms, 0);
     QCOMPARE(readAll(path), before);
+}
+
+void TestUserTerms::damagedFileIsNotWrittenOver_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // Read by the file's rules these give fewer lines than the file holds.
+    QTest::addRow("utf-8 with a four-byte sequence")
+        << QByteArray("\xEF\xBB\xBF") + u"Закон|мыйзам\r\nСуд|сот 😀\r\nНалог|салык\r\n"_qs.toUtf8();
+    QTest::addRow("a nul between lines") << encode(QString(u"Закон|мыйзам\r\n"_qs + QChar(u'\0') + u"Суд|сот\r\n"_qs),
+                                                   Encoding::Utf16LE);
+    QTest::addRow("utf-16 with a last odd byte") << encode(u"Закон|мыйзам\r\n"_qs, Encoding::Utf16LE) + "x";
+}
+
+void TestUserTerms::damagedFileIsNotWrittenOver()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Термины пользователя.txt"_qs);
+    writeFile(path, bytes);
+    QVERIFY_THROWS_EXCEPTION(FileError, userterms::appendLine(path, u"Новый|жаңы"_qs));
+    Deletion deletion;
+    QVERIFY_THROWS_EXCEPTION(FileError, userterms::deleteTerm(path, u"Закон"_qs, deletion.callbacks()));
+    QCOMPARE(deletion.asked, 0);
+    QCOMPARE(readAll(path), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestUserTerms)

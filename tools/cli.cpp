@@ -25,11 +25,16 @@ const QString kUsage =
                    "  unpack IN.dic OUT     unscramble a dictionary file back into its text file\n"
                    "  list DIR              load DIR/Bilimor.dic and DIR/Термины пользователя.txt as the\n"
                    "                        viewer does and print every entry as term|translation\n"
+                   "  lookup DIR TEXT       load DIR as the viewer does, type TEXT into its empty lookup\n"
+                   "                        edit and print the entry that gets selected\n"
+                   "  search DIR TEXT       load DIR as the viewer does and print, in list order, every\n"
+                   "                        entry whose term or translation holds TEXT, case aside\n"
                    "  --help                show this help\n"
                    "\n"
                    "Output is UTF-8, one entry a line; the TABs that separate translation lines are kept.\n"
-                   "Exit status: 0 on success, 2 when a dictionary or file cannot be read or written,\n"
-                   "64 for a usage error.\n");
+                   "Exit status: 0 on success, 1 when lookup selects no entry or search finds none (or its\n"
+                   "text is shorter than 2 characters), 2 when a dictionary or file cannot be read or\n"
+                   "written, 64 for a usage error.\n");
 
 // The viewer's message boxes, written to the error stream.
 ErrorMessage messagesTo(QTextStream& err)
@@ -73,6 +78,9 @@ bool load(DictionaryStore& store, QTextStream& err)
         return store.load_dic(vords, true, messagesTo(err));
     } catch (const PlatformError& e) {
         err << "bilimor-dic: the dictionary could not be loaded: " << e.message() << Qt::endl;
+        return false;
+    } catch (const std::exception& e) { // out of memory, say, on a huge or damaged file
+        err << "bilimor-dic: the dictionary could not be loaded: " << e.what() << Qt::endl;
         return false;
     }
 }

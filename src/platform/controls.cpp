@@ -7,6 +7,8 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextDocument>
+#include <QValidator>
 #include <qdrawutil.h>
 
 // ---------------------------------------------------------------------------------------------
@@ -66,7 +68,14 @@ void TTntListBox::setItems(const TTntStringList& items)
     selectionModel()->clear();
 
     constexpr qsizetype kIndexFrom = 4096; // shorter lists are searched from their first item
-    auto build = [items] { return std::make_shared<const ExactSearchIndex>(items); };
+    // Should building the index fail (out of memory, say), the search goes through the list.
+    auto build = [items]() -> std::shared_ptr<const ExactSearchIndex> {
+        try {
+            return std::make_shared<const ExactSearchIndex>(items);
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    };
     if (items.count() < kIndexFrom)
         m_exactSearch = {};
     else
@@ -110,7 +119,8 @@ void TTntListBox::setTopIndex(int index)
 int TTntListBox::findStringExact(QStringView text) const
 {
     // Until the index is ready, the search goes through the list.
-    if (m_exactSearch.valid() && m_exactSearch.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    if (m_exactSearch.valid() && m_exactSearch.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
+        m_exactSearch.get())
         return m_exactSearch.get()->find(text);
     return ExactSearchIndex::findByScan(m_model->items(), text);
 }
@@ -124,8 +134,48 @@ void TTntListBox::waitForSearchIndex() const
 // ---------------------------------------------------------------------------------------------
 // TTntEdit
 
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// Keeps out of a one-line edit what would break the line apart once it is stored in a file: a
+// run of line breaks typed or pasted becomes one space, and NULs go.
+class OneLineValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& position) const override
+    {
+        QString clean;
+        clean.reserve(input.size());
+        int cleanPosition = position;
+        bool afterBreak = false;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            const bool lineBreak = isLineBreak(c);
+            if (c == u'\0' || (lineBreak && afterBreak)) {
+                if (i < position)
+                    --cleanPosition;
+            } else {
+                clean += lineBreak ? QChar(u' ') : c;
+            }
+            afterBreak = lineBreak;
+        }
+        input = clean;
+        position = cleanPosition;
+        return Acceptable;
+    }
+};
+
+} // namespace
+
 TTntEdit::TTntEdit(QWidget* parent) : QLineEdit(parent)
 {
+    setValidator(new OneLineValidator(this));
     connect(this, &QLineEdit::textChanged, this, &TTntEdit::OnChange);
 }
 
@@ -166,19 +216,31 @@ TTntMemo::TTntMemo(QWidget* parent) : QPlainTextEdit(parent)
 
 QString TTntMemo::Text() const
 {
-    QString text = toPlainText();
-    text.replace(u'\n', QStringLiteral("\r\n"));
-    return text;
+    const QStringList lines = Lines();
+    const QString raw = document()->toRawText();
+    const bool finalBreak = !raw.isEmpty() && isLineBreak(raw.back());
+    return lines.join(QStringLiteral("\r\n")) + (finalBreak ? QStringLiteral("\r\n") : QString());
 }
 
 QStringList TTntMemo::Lines() const
 {
-    const QString text = toPlainText();
-    if (text.isEmpty())
-        return {};
-    QStringList lines = text.split(u'\n');
-    if (text.endsWith(u'\n'))
-        lines.removeLast();
+    // The raw text, as typed (toPlainText() would turn no-break spaces into spaces). Besides the
+    // paragraph breaks, CR and LF pasted as they are and line separators break lines too, so that
+    // a stored translation never holds a line break; NULs go.
+    QString raw = document()->toRawText();
+    raw.remove(QChar(u'\0'));
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= raw.size(); ++i) {
+        if (i < raw.size() && !isLineBreak(raw.at(i)))
+            continue;
+        lines.append(raw.mid(start, i - start));
+        if (i + 1 < raw.size() && raw.at(i) == u'\r' && raw.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (lines.last().isEmpty())
+        lines.removeLast(); // an empty last line after a final line break is no line
     return lines;
 }
 
@@ -336,7 +398,20 @@ TTntBitBtn::TTntBitBtn(QWidget* parent) : QPushButton(parent)
 }
 
 TButton::TButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
-{}
+{
+    // No button is the window's default: Enter in an edit presses nothing, Enter on a focused
+    // button presses that button.
+    setAutoDefault(false);
+}
+
+void TButton::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
 
 void TButton::setCancel(bool cancel)
 {

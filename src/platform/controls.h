@@ -86,7 +86,8 @@ private:
 };
 
 // A one-line edit. Setting a text that differs raises OnChange before the setting returns;
-// the same text raises nothing. Entering it by Tab does not select its text.
+// the same text raises nothing. Entering it by Tab does not select its text. Line breaks typed
+// or pasted into it become spaces.
 class TTntEdit : public QLineEdit
 {
     Q_OBJECT
@@ -249,6 +250,9 @@ public:
     explicit TButton(const QString& caption, QWidget* parent = nullptr);
     void setCancel(bool cancel);
     bool isCancel() const { return m_cancel; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool m_cancel = false;

@@ -93,13 +93,17 @@ void TextDecoder::decode(QByteArrayView bytes)
         decodeUtf8(p, end);
         break;
     case Encoding::Ansi:
-        if (m_ended)
+        if (m_ended) {
+            m_dropped = true;
             return;
+        }
         reserveFor(end - p);
         for (; p < end; ++p) {
             push(textservices::fromAnsiByte(static_cast<char>(*p)));
-            if (m_ended)
+            if (m_ended) {
+                m_dropped = m_dropped || p + 1 < end;
                 return;
+            }
         }
         break;
     }
@@ -107,8 +111,10 @@ void TextDecoder::decode(QByteArrayView bytes)
 
 void TextDecoder::decodeUtf16(const unsigned char* p, const unsigned char* end)
 {
-    if (m_ended)
+    if (m_ended) {
+        m_dropped = true;
         return;
+    }
     const bool little = m_encoding == Encoding::Utf16LE;
     auto unitOf = [little](unsigned char first, unsigned char second) {
         return static_cast<char16_t>(little ? (first | (second << 8)) : ((first << 8) | second));
@@ -120,7 +126,11 @@ void TextDecoder::decodeUtf16(const unsigned char* p, const unsigned char* end)
     }
     for (; end - p >= 2 && !m_ended; p += 2)
         push(unitOf(p[0], p[1]));
-    if (p < end && !m_ended) {
+    if (m_ended) {
+        m_dropped = m_dropped || p < end;
+        return;
+    }
+    if (p < end) {
         m_pending[0] = *p; // an odd byte: its partner may come with the next piece
         m_pendingCount = 1;
     }
@@ -149,8 +159,7 @@ void TextDecoder::decodeUtf8(const unsigned char* p, const unsigned char* end)
             return;
         }
         m_pendingCount = 0;
-        if (!m_ended)
-            push(sequenceValue(sequence, need - 1));
+        push(sequenceValue(sequence, need - 1));
     }
 
     auto* out = reinterpret_cast<char16_t*>(m_text.data());
@@ -193,8 +202,10 @@ void TextDecoder::decodeUtf8(const unsigned char* p, const unsigned char* end)
             unit = sequenceValue(p, continuations);
             p += continuations + 1;
         }
-        if (m_ended)
-            continue; // past the NUL nothing is kept, but the bytes must still be well formed
+        if (m_ended) {
+            m_dropped = true; // past the NUL nothing is kept, but the bytes must still be well formed
+            continue;
+        }
         if (unit == 0)
             m_ended = true;
         else
@@ -218,8 +229,12 @@ QString TextDecoder::finish()
     }
     if (m_encoding == Encoding::Utf8 && m_pendingCount > 0)
         m_broken = true; // the text ends inside a sequence
-    if (m_broken)
+    if ((m_encoding == Encoding::Utf16LE || m_encoding == Encoding::Utf16BE) && m_pendingCount > 0 && !m_ended)
+        m_dropped = true; // a last odd byte
+    if (m_broken) {
+        m_dropped = true;
         return {};
+    }
     m_text.resize(m_length);
     return std::exchange(m_text, {});
 }

@@ -30,6 +30,10 @@ public:
     QString finish();
 
     Encoding encoding() const { return m_encoding; }
+    // After finish(): whether the text lost something that the bytes held, by the rules above
+    // (a broken UTF-8 text, what follows a NUL, a last odd byte of UTF-16). Writing such a text
+    // back would lose that part of the file.
+    bool droppedText() const { return m_dropped; }
 
 private:
     void start(Encoding encoding, qsizetype skip);
@@ -39,7 +43,9 @@ private:
     void reserveFor(qsizetype units);
     void push(char16_t unit)
     {
-        if (unit == 0)
+        if (m_ended)
+            m_dropped = true;
+        else if (unit == 0)
             m_ended = true;
         else
             m_text[m_length++] = QChar(unit);
@@ -53,6 +59,7 @@ private:
     qsizetype m_length = 0;
     bool m_ended = false;  // a NUL has ended the text; UTF-8 is still checked to its end
     bool m_broken = false; // a UTF-8 sequence lacks a continuation byte
+    bool m_dropped = false;
     unsigned char m_pending[2] = {0, 0};
     int m_pendingCount = 0;
 };

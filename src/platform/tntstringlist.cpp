@@ -272,11 +272,15 @@ void TTntStringList::loadFromFile(const QString& path)
         decoder.feed(QByteArrayView(block.constData(), got));
     }
     loadFromText(decoder.finish());
+    m_loadDroppedText = decoder.droppedText();
 }
 
 void TTntStringList::loadFromBytes(QByteArrayView bytes)
 {
-    loadFromText(textfile::decode(bytes));
+    textfile::TextDecoder decoder(bytes.size());
+    decoder.feed(bytes);
+    loadFromText(decoder.finish());
+    m_loadDroppedText = decoder.droppedText();
 }
 
 void TTntStringList::loadFromText(QString text)
@@ -285,6 +289,7 @@ void TTntStringList::loadFromText(QString text)
         throw PlatformError(QStringLiteral("Текст слишком велик."));
     const std::vector<textfile::LineSpan> lines = textfile::splitLines(text);
     clear();
+    m_loadDroppedText = false;
     m_buffers.append(std::move(text));
     m_items.reserve(static_cast<qsizetype>(lines.size()));
     for (const textfile::LineSpan& line : lines)

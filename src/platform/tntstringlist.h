@@ -55,6 +55,9 @@ public:
     // Raises a FileError when the file cannot be opened or read.
     void loadFromFile(const QString& path);
     void loadFromBytes(QByteArrayView bytes);
+    // Whether the last file or bytes loaded held more than their lines: a broken UTF-8 text,
+    // text after a NUL, a last odd byte. Saving the list over that file would lose it.
+    bool loadDroppedText() const { return m_loadDroppedText; }
     // Replaces the content with the lines of text.
     void loadFromText(QString text);
 
@@ -106,4 +109,5 @@ private:
     qsizetype m_appendBuffer = -1; // the buffer that append() fills, when there is one
     QList<Item> m_items;
     bool m_sorted = false;
+    bool m_loadDroppedText = false;
 };

@@ -181,10 +181,27 @@ void TForm1::FormCreate(QObject* Sender)
     application::setScreenCursor(application::TCursor::crDefault);
     showPositionText();
 
-    m_indexes = std::async(std::launch::async, [terms = m_store.TermList(), translations = m_store.TranslationList()] {
-                    return std::make_shared<const Indexes>(
-                        Indexes{lookup::PrefixIndex(terms), lookup::SearchIndex(terms, translations)});
-                }).share();
+    // Should building them fail (out of memory, say), the lookup and the search go without.
+    m_indexes = std::async(std::launch::async,
+                           [terms = m_store.TermList(),
+                            translations = m_store.TranslationList()]() -> std::shared_ptr<const Indexes> {
+                               try {
+                                   return std::make_shared<const Indexes>(
+                                       Indexes{lookup::PrefixIndex(terms), lookup::SearchIndex(terms, translations)});
+                               } catch (const std::exception&) {
+                                   return nullptr;
+                               }
+                           })
+                    .share();
+}
+
+std::shared_ptr<const TForm1::Indexes> TForm1::readyIndexes(bool wait) const
+{
+    if (!m_indexes.valid())
+        return nullptr;
+    if (!wait && m_indexes.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return nullptr;
+    return m_indexes.get();
 }
 
 void TForm1::load_dic()
@@ -263,10 +280,8 @@ void TForm1::TntEdit1Change(QObject*)
     if (m_editSetByList)
         return;
     lookup::Narrow narrowing;
-    if (m_indexes.valid() && m_indexes.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        narrowing = [indexes = m_indexes.get()](int c, int d, QStringView n) {
-            return indexes->prefix.narrow(c, d, n);
-        };
+    if (const auto indexes = readyIndexes(false)) {
+        narrowing = [indexes](int c, int d, QStringView n) { return indexes->prefix.narrow(c, d, n); };
     }
     const lookup::Result result = lookup::lookUp(
         TntEdit1->Text(), m_store.TermList(), m_store.FirstLetterIndex(),
@@ -373,8 +388,9 @@ void TForm1::SpeedButton2Click(QObject*)
         const DrawingLock lock(perevod);
         // Every entry is first matched against the text at once; should the text change while
         // the search dispatches events, the rest is matched against the new text one by one.
-        const std::vector<bool> found = m_indexes.valid() && m_indexes.get()->search.count() == count
-                                            ? m_indexes.get()->search.findHits(text)
+        const auto indexes = readyIndexes(true);
+        const std::vector<bool> found = indexes && indexes->search.count() == count
+                                            ? indexes->search.findHits(text)
                                             : lookup::SearchIndex(terms, translations).findHits(text);
         std::optional<lookup::Matcher> changed;
         for (qsizetype p = 0; p < count && !m_searchCancelled; ++p) {

@@ -93,6 +93,8 @@ private:
         lookup::SearchIndex search;
     };
     std::shared_future<std::shared_ptr<const Indexes>> m_indexes;
+    // The indexes once built (waiting for them if asked to), or none.
+    std::shared_ptr<const Indexes> readyIndexes(bool wait) const;
     bool m_searching = false;
     bool m_searchCancelled = false;
     DictionaryStore m_store;

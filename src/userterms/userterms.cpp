@@ -1,11 +1,25 @@
 #include "userterms.h"
 
+#include "errors.h"
 #include "textservices.h"
 #include "tntstringlist.h"
 
 #include <QFileInfo>
 
 namespace userterms {
+namespace {
+
+// A file that holds more than the lines read from it (broken UTF-8 after a hand edit, say) is not
+// to be written over: that would lose the rest of it.
+void refuseToRewriteDamaged(const TTntStringList& lines, const QString& path)
+{
+    if (lines.loadDroppedText())
+        throw FileError(QStringLiteral("Файл \"%1\" повреждён: не все его строки удаётся прочитать, и перезапись "
+                                       "стёрла бы их.\nИсправьте его в текстовом редакторе.")
+                            .arg(path));
+}
+
+} // namespace
 
 QString capitalised(QStringView term)
 {
@@ -23,8 +37,10 @@ QString translationOf(const QStringList& lines)
 void appendLine(const QString& path, const QString& line, const std::function<void()>& beforeWrite)
 {
     TTntStringList lines;
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(path)) {
         lines.loadFromFile(path);
+        refuseToRewriteDamaged(lines, path);
+    }
     lines.append(line);
     if (beforeWrite)
         beforeWrite();
@@ -48,6 +64,7 @@ void deleteTerm(const QString& path, const std::optional<QString>& selected, con
         callbacks.onlyUserTerms(); // no line has matched; then the error is reported
         throw;
     }
+    refuseToRewriteDamaged(lines, path);
     bool matched = false;
     if (selected) {
         const QString wanted = textservices::toLower(*selected);
