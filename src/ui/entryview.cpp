@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QPalette>
 
-DrawingLock::DrawingLock(QWidget* widget) : m_locked(drawinglock::LockWindowUpdate(widget))
+DrawingLock::DrawingLock(QWidget* widget)
+    // Inside another lock of the same widget (an entry shown while a search fills the view), the
+    // outer lock stays in charge of resuming the drawing.
+    : m_locked(!drawinglock::lockedWindow() && drawinglock::LockWindowUpdate(widget))
 {}
 
 DrawingLock::~DrawingLock()
