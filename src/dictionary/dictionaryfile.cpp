@@ -3,15 +3,12 @@
 #include "errors.h"
 #include "textfile.h"
 
-#include <QFile>
-
 #include <cstring>
 
 namespace dictionaryfile {
 namespace {
 
 constexpr qint64 kKeyLength = DictionaryKey.size();
-constexpr qint64 kReadBlock = 256 << 10;
 
 // The key repeated to a whole number of 64-bit words, so that long runs XOR a word at a time.
 struct RepeatedKey
@@ -63,33 +60,17 @@ QByteArray scrambled(QByteArray bytes)
 
 QString readText(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Не удаётся открыть файл \"%1\".\n%2").arg(path, file.errorString()));
-    const qint64 size = file.size();
-    if (size >= kMaxSize)
-        throw FileError(QStringLiteral("Файл \"%1\" слишком велик.").arg(path));
-    if (size == 0)
+    // Each block is unscrambled as it is read.
+    const textfile::DecodedText read = textfile::readFile(
+        path,
+        [&path](qint64 size) {
+            if (size >= kMaxSize)
+                throw FileError(QStringLiteral("Файл \"%1\" слишком велик.").arg(path));
+        },
+        [](char* block, qint64 size, qint64 offset) { scramble(block, size, offset); });
+    if (read.bytes == 0)
         throw FileError(QStringLiteral("Файл \"%1\" пуст.").arg(path));
-
-    // Read in blocks, unscrambling each as it comes, so that the file's bytes are never all in
-    // memory beside their decoded text.
-    textfile::TextDecoder decoder(size);
-    QByteArray block(std::min(kReadBlock, size), Qt::Uninitialized);
-    qint64 position = 0;
-    for (;;) {
-        const qint64 got = file.read(block.data(), block.size());
-        if (got < 0)
-            throw FileError(QStringLiteral("Ошибка чтения файла \"%1\".\n%2").arg(path, file.errorString()));
-        if (got == 0)
-            break;
-        scramble(block.data(), got, position);
-        position += got;
-        decoder.feed(QByteArrayView(block.constData(), got));
-    }
-    if (position == 0)
-        throw FileError(QStringLiteral("Файл \"%1\" пуст.").arg(path));
-    return decoder.finish();
+    return read.text;
 }
 
 } // namespace dictionaryfile

@@ -1,7 +1,9 @@
 #include "textfile.h"
 
+#include "errors.h"
 #include "textservices.h"
 
+#include <QFile>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -239,11 +241,45 @@ QString TextDecoder::finish()
     return std::exchange(m_text, {});
 }
 
-QString decode(QByteArrayView bytes)
+DecodedText decodeWhole(QByteArrayView bytes)
 {
     TextDecoder decoder(bytes.size());
     decoder.feed(bytes);
-    return decoder.finish();
+    QString text = decoder.finish();
+    return {std::move(text), decoder.droppedText(), bytes.size()};
+}
+
+QString decode(QByteArrayView bytes)
+{
+    return decodeWhole(bytes).text;
+}
+
+DecodedText readFile(const QString& path, const std::function<void(qint64 size)>& checkSize,
+                     const std::function<void(char* block, qint64 size, qint64 offset)>& transform)
+{
+    constexpr qint64 kReadBlock = 256 << 10;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Не удаётся открыть файл \"%1\".\n%2").arg(path, file.errorString()));
+    const qint64 size = file.size();
+    if (checkSize)
+        checkSize(size);
+    TextDecoder decoder(size);
+    QByteArray block(std::clamp<qint64>(size, 1, kReadBlock), Qt::Uninitialized);
+    qint64 offset = 0;
+    for (;;) {
+        const qint64 got = file.read(block.data(), block.size());
+        if (got < 0)
+            throw FileError(QStringLiteral("Ошибка чтения файла \"%1\".\n%2").arg(path, file.errorString()));
+        if (got == 0)
+            break;
+        if (transform)
+            transform(block.data(), got, offset);
+        offset += got;
+        decoder.feed(QByteArrayView(block.constData(), got));
+    }
+    QString text = decoder.finish();
+    return {std::move(text), decoder.droppedText(), offset};
 }
 
 std::vector<LineSpan> splitLines(QStringView text)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <vector>
 
 // The text files of the program: how their bytes are decoded and how the text is cut into lines.
@@ -64,7 +65,23 @@ private:
     int m_pendingCount = 0;
 };
 
+// A decoded text, and whether decoding dropped anything that the bytes held.
+struct DecodedText
+{
+    QString text;
+    bool dropped = false;
+    qint64 bytes = 0; // how many bytes were read
+};
+
+DecodedText decodeWhole(QByteArrayView bytes);
 QString decode(QByteArrayView bytes);
+
+// Reads a text file in blocks and decodes it, so that its bytes are never all in memory beside
+// their text. checkSize, when given, sees the file's size before anything is read (and may
+// raise); transform, when given, changes each block in place before it is decoded, given the
+// block's offset in the file. Raises a FileError when the file cannot be opened or read.
+DecodedText readFile(const QString& path, const std::function<void(qint64 size)>& checkSize = {},
+                     const std::function<void(char* block, qint64 size, qint64 offset)>& transform = {});
 
 // A line of a text: its first code unit and its length.
 struct LineSpan

@@ -4,7 +4,6 @@
 #include "errors.h"
 #include "textfile.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -16,12 +15,6 @@
 namespace {
 
 constexpr qsizetype kMaxBufferUnits = std::numeric_limits<quint32>::max();
-constexpr qint64 kReadBlock = 256 << 10;
-
-QString describe(const QString& what, const QString& path, const QString& reason)
-{
-    return what.arg(path, reason);
-}
 
 } // namespace
 
@@ -257,30 +250,16 @@ void TTntStringList::sortItems()
 
 void TTntStringList::loadFromFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(describe(QStringLiteral("Не удаётся открыть файл \"%1\".\n%2"), path, file.errorString()));
-    textfile::TextDecoder decoder(file.size());
-    QByteArray block;
-    for (;;) {
-        block.resize(kReadBlock);
-        const qint64 got = file.read(block.data(), block.size());
-        if (got < 0)
-            throw FileError(describe(QStringLiteral("Ошибка чтения файла \"%1\".\n%2"), path, file.errorString()));
-        if (got == 0)
-            break;
-        decoder.feed(QByteArrayView(block.constData(), got));
-    }
-    loadFromText(decoder.finish());
-    m_loadDroppedText = decoder.droppedText();
+    textfile::DecodedText read = textfile::readFile(path);
+    loadFromText(std::move(read.text));
+    m_loadDroppedText = read.dropped;
 }
 
 void TTntStringList::loadFromBytes(QByteArrayView bytes)
 {
-    textfile::TextDecoder decoder(bytes.size());
-    decoder.feed(bytes);
-    loadFromText(decoder.finish());
-    m_loadDroppedText = decoder.droppedText();
+    textfile::DecodedText decoded = textfile::decodeWhole(bytes);
+    loadFromText(std::move(decoded.text));
+    m_loadDroppedText = decoded.dropped;
 }
 
 void TTntStringList::loadFromText(QString text)
@@ -310,12 +289,12 @@ void TTntStringList::saveToFile(const QString& path) const
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw FileError(describe(QStringLiteral("Не удаётся создать файл \"%1\".\n%2"), path, file.errorString()));
+        throw FileError(QStringLiteral("Не удаётся создать файл \"%1\".\n%2").arg(path, file.errorString()));
 
     auto fail = [&file, &path]() {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return FileError(describe(QStringLiteral("Ошибка записи файла \"%1\".\n%2"), path, reason));
+        return FileError(QStringLiteral("Ошибка записи файла \"%1\".\n%2").arg(path, reason));
     };
     QByteArray chunk;
     chunk.reserve(1 << 16);
