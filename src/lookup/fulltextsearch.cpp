@@ -9,25 +9,9 @@
 #endif
 
 namespace lookup {
-namespace {
-
-// The upper-case table, built from the per-unit mapping once.
-const char16_t* upperTable()
-{
-    static const std::vector<char16_t> table = [] {
-        std::vector<char16_t> t(0x10000);
-        for (int c = 0; c < 0x10000; ++c)
-            t[c] = textservices::toUpperUnit(static_cast<char16_t>(c));
-        return t;
-    }();
-    return table.data();
-}
-
-} // namespace
-
 Matcher::Matcher(QStringView needle) : m_needle(needle.toString()), m_upper(textservices::toUpper(needle))
 {
-    m_table = upperTable();
+    m_table = textservices::upperTable();
     auto unitsFor = [this](qsizetype k) {
         std::vector<char16_t> units;
         if (k < m_upper.size()) {

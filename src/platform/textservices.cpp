@@ -108,6 +108,11 @@ const char16_t* lowerTable()
     return caseTables().lower.data();
 }
 
+const char16_t* upperTable()
+{
+    return caseTables().upper.data();
+}
+
 char16_t toUpperUnit(char16_t c)
 {
     return caseTables().upper[c];

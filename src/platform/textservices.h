@@ -13,8 +13,9 @@ namespace textservices {
 
 // Per-code-unit case mapping: one code unit to one code unit.
 char16_t toLowerUnit(char16_t c);
-// The lower-case mapping as a table of 65,536 code units, for loops over many texts.
+// The case mappings as tables of 65,536 code units, for loops over many texts.
 const char16_t* lowerTable();
+const char16_t* upperTable();
 char16_t toUpperUnit(char16_t c);
 QString toLower(QStringView text);
 QString toUpper(QStringView text);

@@ -314,16 +314,12 @@ void TTntRichEdit::LinesAddStyled(QStringView line, const ParagraphStyle& style)
 
     const bool endsWithBreak = doc->lastBlock().length() == 1;
     cursor.beginEditBlock();
-    bool needsBreak = !endsWithBreak;
+    // The paragraph the text starts in takes the format, and the ones split from it inherit it.
     if (endsWithBreak)
         cursor.setBlockFormat(paragraph);
-    forEachLine(line, [&](QStringView piece) {
-        if (needsBreak)
-            cursor.insertBlock(paragraph, format);
-        needsBreak = true;
-        if (!piece.isEmpty())
-            cursor.insertText(paragraphText(piece), format);
-    });
+    else
+        cursor.insertBlock(paragraph, format);
+    insertParagraphs(cursor, line, format, false);
     if (endsWithBreak)
         cursor.insertBlock(paragraph, format);
     cursor.endEditBlock();

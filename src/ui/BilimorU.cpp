@@ -3,7 +3,6 @@
 #include "about.h"
 #include "application.h"
 #include "controls.h"
-#include "drawinglock.h"
 #include "entryview.h"
 #include "incrementallookup.h"
 #include "platforminfo.h"
