@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,8 +13,39 @@ using testutil::readAll;
 
 namespace {
 
+const QString kSourceDir = QStringLiteral(BILIMOR_SOURCE_DIR "/data");
+
 // Terms that stand twice on purpose, with different senses. None at present.
 const QSet<QString> kIntendedHomonyms;
+
+// Words that have a plural of their own meaning beside a singular that is a term too.
+const QSet<QString> kPluralsOfTheirOwn = {
+    u"выборы"_qs, // elections, beside Выбор, a choice
+    u"часы"_qs,   // a clock, beside Час, an hour
+    u"очки"_qs,   // glasses, beside Очко, a point
+    u"духи"_qs,   // perfume, beside Дух, the spirit
+    u"права"_qs,  // a driving licence, beside Право, a right
+};
+
+struct Entry
+{
+    QString file; // the domain file's name
+    int line;     // its line number there, from 1
+    QString text;
+
+    QString term() const { return text.section(u'|', 0, 0); }
+    QStringList translation() const { return text.section(u'|', 1).split(u'\t'); }
+    QByteArray where() const { return (file + u':' + QString::number(line) + u": " + text).toUtf8(); }
+};
+
+// A translation line's label: "(юр.) берене" gives "(юр.)"; a line without one gives nothing.
+QString labelOf(const QString& piece)
+{
+    if (!piece.startsWith(u'('))
+        return {};
+    const qsizetype close = piece.indexOf(u')');
+    return close < 0 ? piece : piece.left(close + 1);
+}
 
 } // namespace
 
@@ -24,45 +56,124 @@ class TestBundledDictionary : public QObject
 private Q_SLOTS:
     void initTestCase();
     void everyLineIsAnEntry();
+    void onlyCyrillicLetters();
+    void labelsAreInTheLegend();
     void noTermTwiceByAccident();
+    void dictionaryForms();
     void coversTheAlphabet();
     void packedFileLoadsEveryLine();
 
 private:
-    QByteArray m_source;
-    QStringList m_lines;
+    QList<Entry> m_entries;
+    QSet<QString> m_legend;
 };
 
 void TestBundledDictionary::initTestCase()
 {
-    m_source = readAll(QStringLiteral(BILIMOR_SOURCE_DIR "/data/dictionary.txt"));
-    QVERIFY(m_source.startsWith("\xEF\xBB\xBF"));
-    m_lines = QString::fromUtf8(m_source.mid(3)).split(u'\n');
-    if (m_lines.last().isEmpty())
-        m_lines.removeLast();
-    QVERIFY(m_lines.size() >= 500);
+    // The domain files: UTF-8 without a byte-order mark, one entry a line, "#" comments.
+    const QDir terms(kSourceDir + u"/terms");
+    const QStringList files = terms.entryList({u"*.txt"_qs}, QDir::Files, QDir::Name);
+    QVERIFY(!files.isEmpty());
+    for (const QString& name : files) {
+        const QByteArray bytes = readAll(terms.filePath(name));
+        QVERIFY2(!bytes.startsWith("\xEF\xBB\xBF"), qPrintable(name));
+        const QStringList lines = QString::fromUtf8(bytes).split(u'\n');
+        int entries = 0;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines[i].isEmpty() || lines[i].startsWith(u'#'))
+                continue;
+            m_entries.append({name, i + 1, lines[i]});
+            ++entries;
+        }
+        QVERIFY2(entries >= 0, qPrintable(name));
+    }
+    QVERIFY(m_entries.size() >= 600);
+
+    const QStringList legend = QString::fromUtf8(readAll(kSourceDir + u"/labels.txt")).split(u'\n');
+    for (const QString& row : legend) {
+        if (!row.isEmpty() && !row.startsWith(u'#'))
+            m_legend.insert(row.section(u'\t', 0, 0));
+    }
+    QVERIFY(!m_legend.isEmpty());
 }
 
 void TestBundledDictionary::everyLineIsAnEntry()
 {
-    for (const QString& line : std::as_const(m_lines)) {
-        const QString term = line.section(u'|', 0, 0);
-        const QString translation = line.section(u'|', 1);
-        QVERIFY2(line.contains(u'|') && !term.isEmpty() && !translation.isEmpty(), qPrintable(line));
-        QVERIFY2(!line.contains(u'\r') && term.trimmed() == term, qPrintable(line));
-        QVERIFY2(term.at(0).isUpper(), qPrintable(line)); // a glossary heading
-        for (const QString& piece : translation.split(u'\t'))
-            QVERIFY2(!piece.isEmpty() && piece.trimmed() == piece, qPrintable(line));
+    for (const Entry& e : std::as_const(m_entries)) {
+        QVERIFY2(e.text.count(u'|') == 1, e.where());
+        const QString term = e.term();
+        QVERIFY2(!term.isEmpty() && term.trimmed() == term && !term.contains(u"  "), e.where());
+        QVERIFY2(term.at(0).isUpper(), e.where()); // a glossary heading
+        QVERIFY2(!e.text.contains(u'\r'), e.where());
+        for (const QString& piece : e.translation())
+            QVERIFY2(!piece.isEmpty() && piece.trimmed() == piece && !piece.contains(u"  "), e.where());
+    }
+}
+
+void TestBundledDictionary::onlyCyrillicLetters()
+{
+    // Russian and Kyrgyz are both written in Cyrillic: a Latin look-alike ("o" for "о") or a letter
+    // of another Turkic alphabet ("қ", "ғ") inside a word is a typo that no reader can see.
+    static const QRegularExpression letters(u"\\p{L}"_qs);
+    static const QString kyrgyzOnly = u"ӨөҮүҢң"_qs;
+    for (const Entry& e : std::as_const(m_entries)) {
+        for (auto it = letters.globalMatch(e.text); it.hasNext();) {
+            const QChar c = it.next().captured().at(0);
+            const bool russian = (c >= u'А' && c <= u'я') || c == u'Ё' || c == u'ё';
+            QVERIFY2(russian || kyrgyzOnly.contains(c), QByteArray(e.where() + " holds " + QString(c).toUtf8()));
+        }
+        // The Kyrgyz letters have no place in the Russian term.
+        for (const QChar c : kyrgyzOnly)
+            QVERIFY2(!e.term().contains(c), e.where());
+    }
+}
+
+void TestBundledDictionary::labelsAreInTheLegend()
+{
+    for (const Entry& e : std::as_const(m_entries)) {
+        for (const QString& piece : e.translation()) {
+            const QString label = labelOf(piece);
+            if (label.isEmpty())
+                continue;
+            QVERIFY2(m_legend.contains(label), e.where());
+            // A label begins the line and a translation follows it.
+            QVERIFY2(piece.size() > label.size() + 1 && piece.at(label.size()) == u' ', e.where());
+        }
     }
 }
 
 void TestBundledDictionary::noTermTwiceByAccident()
 {
-    QSet<QString> seen;
-    for (const QString& line : std::as_const(m_lines)) {
-        const QString term = textservices::toLower(line.section(u'|', 0, 0));
-        QVERIFY2(!seen.contains(term) || kIntendedHomonyms.contains(term), qPrintable(line));
-        seen.insert(term);
+    QHash<QString, const Entry*> seen;
+    for (const Entry& e : std::as_const(m_entries)) {
+        const QString term = textservices::toLower(e.term());
+        const auto earlier = seen.constFind(term);
+        QVERIFY2(
+            earlier == seen.cend() || kIntendedHomonyms.contains(term),
+            QByteArray(e.where() + "\n  also at " + (earlier == seen.cend() ? QByteArray() : (*earlier)->where())));
+        seen.insert(term, &e);
+    }
+}
+
+void TestBundledDictionary::dictionaryForms()
+{
+    // Nouns stand in the singular: a one-word term that reads as the plural of another term is a
+    // slip ("Налоги" beside "Налог", "Книги" beside "Книга"), unless the plural has a sense of
+    // its own.
+    QSet<QString> terms;
+    for (const Entry& e : std::as_const(m_entries))
+        terms.insert(textservices::toLower(e.term()));
+    for (const Entry& e : std::as_const(m_entries)) {
+        const QString term = textservices::toLower(e.term());
+        if (term.contains(u' ') || term.size() < 4 || kPluralsOfTheirOwn.contains(term))
+            continue;
+        if (!term.endsWith(u'ы') && !term.endsWith(u'и'))
+            continue;
+        const QString stem = term.chopped(1);
+        for (const QChar ending : u" аяьйо"_qs) {
+            const QString singular = ending == u' ' ? stem : stem + ending;
+            QVERIFY2(!terms.contains(singular), QByteArray(e.where() + " beside " + singular.toUtf8()));
+        }
     }
 }
 
@@ -70,9 +181,9 @@ void TestBundledDictionary::coversTheAlphabet()
 {
     QSet<QChar> initials;
     bool kyrgyzLetters = false;
-    for (const QString& line : std::as_const(m_lines)) {
-        initials.insert(line.at(0));
-        kyrgyzLetters = kyrgyzLetters || line.contains(u'ө') || line.contains(u'ү') || line.contains(u'ң');
+    for (const Entry& e : std::as_const(m_entries)) {
+        initials.insert(e.text.at(0));
+        kyrgyzLetters = kyrgyzLetters || e.text.contains(u'ө') || e.text.contains(u'ү') || e.text.contains(u'ң');
     }
     for (const QChar letter : u"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЭЮЯ"_qs)
         QVERIFY2(initials.contains(letter), qPrintable(QString(letter)));
@@ -81,9 +192,9 @@ void TestBundledDictionary::coversTheAlphabet()
 
 void TestBundledDictionary::packedFileLoadsEveryLine()
 {
-    // The build packs the source beside the executables; loaded as the viewer loads it (without
-    // any terms a user may have added there), every line is an entry of its own and nothing is
-    // reported.
+    // The build joins the domain files and packs them beside the executables; loaded as the
+    // viewer loads it (without any terms a user may have added there), every line is an entry of
+    // its own and nothing is reported.
     QTemporaryDir dir;
     QVERIFY(QFile::copy(QStringLiteral(BILIMOR_OUTPUT_DIR "/Bilimor.dic"), dir.filePath(u"Bilimor.dic"_qs)));
     DictionaryStore store(dir.path());
@@ -91,7 +202,7 @@ void TestBundledDictionary::packedFileLoadsEveryLine()
     QStringList messages;
     QVERIFY(store.load_dic(items, true, [&](const QString&, const QString& text) { messages.append(text); }));
     QVERIFY(messages.isEmpty());
-    QCOMPARE(store.count(), m_lines.size());
+    QCOMPARE(store.count(), m_entries.size());
 }
 
 QTEST_GUILESS_MAIN(TestBundledDictionary)
