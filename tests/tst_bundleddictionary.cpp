@@ -25,6 +25,8 @@ const QSet<QString> kPluralsOfTheirOwn = {
     u"очки"_qs,   // glasses, beside Очко, a point
     u"духи"_qs,   // perfume, beside Дух, the spirit
     u"права"_qs,  // a driving licence, beside Право, a right
+    u"весы"_qs,   // scales, beside Вес, a weight
+    u"кадры"_qs,  // the staff of an office, beside Кадр, a frame of a film
 };
 
 struct Entry
