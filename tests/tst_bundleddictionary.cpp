@@ -20,13 +20,14 @@ const QSet<QString> kIntendedHomonyms;
 
 // Words that have a plural of their own meaning beside a singular that is a term too.
 const QSet<QString> kPluralsOfTheirOwn = {
-    u"выборы"_qs, // elections, beside Выбор, a choice
-    u"часы"_qs,   // a clock, beside Час, an hour
-    u"очки"_qs,   // glasses, beside Очко, a point
-    u"духи"_qs,   // perfume, beside Дух, the spirit
-    u"права"_qs,  // a driving licence, beside Право, a right
-    u"весы"_qs,   // scales, beside Вес, a weight
-    u"кадры"_qs,  // the staff of an office, beside Кадр, a frame of a film
+    u"выборы"_qs,  // elections, beside Выбор, a choice
+    u"часы"_qs,    // a clock, beside Час, an hour
+    u"очки"_qs,    // glasses, beside Очко, a point
+    u"духи"_qs,    // perfume, beside Дух, the spirit
+    u"права"_qs,   // a driving licence, beside Право, a right
+    u"весы"_qs,    // scales, beside Вес, a weight
+    u"супруги"_qs, // a married couple, beside Супруг, a husband
+    u"кадры"_qs,   // the staff of an office, beside Кадр, a frame of a film
 };
 
 struct Entry
