@@ -88,9 +88,9 @@ void TestBundledDictionary::initTestCase()
             m_entries.append({name, i + 1, lines[i]});
             ++entries;
         }
-        QVERIFY2(entries >= 0, qPrintable(name));
+        QVERIFY2(entries > 0, qPrintable(name));
     }
-    QVERIFY(m_entries.size() >= 600);
+    QVERIFY(m_entries.size() >= 4000);
 
     const QStringList legend = QString::fromUtf8(readAll(kSourceDir + u"/labels.txt")).split(u'\n');
     for (const QString& row : legend) {
