@@ -242,6 +242,17 @@ void TestControls::statusBarPanels()
     QCOMPARE(bar.panelRect(1), QRect(186, 0, 655 - 186, 19)); // the last reaches the right end
     bar.setPanelText(1, u"подсказка"_qs);
     QCOMPARE(bar.panelText(1), u"подсказка"_qs);
+
+    // A panel grows to show its whole text, and its given width is the least it takes.
+    bar.setPanelText(0, u"Термин 64487, всего 1000000"_qs);
+    const int textWidth = bar.fontMetrics().horizontalAdvance(bar.panelText(0));
+    QVERIFY2(textWidth + 7 > 186, "the text must not fit in the given width for this check");
+    QCOMPARE(bar.panelWidth(0), textWidth + 7); // the frame and the space beside the text
+    QCOMPARE(bar.panelRect(1), QRect(textWidth + 7, 0, 655 - textWidth - 7, 19));
+    bar.setPanelText(0, u"Термин 1, всего 2"_qs);
+    QCOMPARE(bar.panelWidth(0), 186);
+    bar.setPanelText(0, QString());
+    QCOMPARE(bar.panelWidth(0), 186);
 }
 
 void TestControls::speedButtonLatches()

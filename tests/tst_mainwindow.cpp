@@ -39,6 +39,7 @@ private Q_SLOTS:
     void stayOnTop();
     void resizeKeepsButtonsAtTheRight();
     void hintInStatusPanel();
+    void positionTextShownWhole();
     void twoAboutBoxes();
 
 private:
@@ -243,6 +244,24 @@ void TestMainWindow::hintInStatusPanel()
     QTRY_COMPARE(form.TntStatusBar1->panelText(1), u"Поиск по словарю"_qs);
     QTest::mouseMove(form.vords->viewport(), QPoint(30, 30));
     QTRY_COMPARE(form.TntStatusBar1->panelText(1), QString());
+}
+
+void TestMainWindow::positionTextShownWhole()
+{
+    // Six-digit counts: status panel 0 grows past its width of 186 to show its whole text, and
+    // the hint panel moves to its right.
+    writeDictionary(m_dir->path(), fillerEntries(100000));
+    TForm1 form(m_dir->path());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.vords->setItemIndex(64486);
+    form.vordsDblClick(form.vords);
+    TTntStatusBar& bar = *form.TntStatusBar1;
+    QCOMPARE(bar.panelText(0), u"Термин 64487, всего 100000"_qs);
+    const int textWidth = bar.fontMetrics().horizontalAdvance(bar.panelText(0));
+    QVERIFY(bar.panelWidth(0) > 186);
+    QVERIFY(bar.panelWidth(0) >= textWidth + 7); // the frame and the space beside the text
+    QCOMPARE(bar.panelRect(1).left(), bar.panelWidth(0));
 }
 
 void TestMainWindow::twoAboutBoxes()

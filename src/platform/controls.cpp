@@ -265,13 +265,32 @@ void TTntStatusBar::setPanelText(int i, const QString& text)
 {
     if (i < 0 || i >= m_panels.size() || m_panels[i].text == text)
         return;
+    const int widthBefore = panelWidth(i);
     m_panels[i].text = text;
-    update(panelRect(i));
+    if (panelWidth(i) == widthBefore)
+        update(panelRect(i));
+    else
+        update(); // the panels to its right move
 }
 
 int TTntStatusBar::panelWidth(int i) const
 {
     return panelRect(i).width();
+}
+
+namespace {
+
+// The panel's frame and the space on either side of its text, as painted.
+constexpr int kPanelTextMargins = 2 + 3 + 2;
+
+} // namespace
+
+int TTntStatusBar::fittedWidth(int i) const
+{
+    const Panel& panel = m_panels[i];
+    if (panel.text.isEmpty())
+        return panel.width;
+    return std::max(panel.width, fontMetrics().horizontalAdvance(panel.text) + kPanelTextMargins);
 }
 
 QRect TTntStatusBar::panelRect(int i) const
@@ -280,9 +299,17 @@ QRect TTntStatusBar::panelRect(int i) const
         return {};
     int left = 0;
     for (int k = 0; k < i; ++k)
-        left += m_panels[k].width;
-    const int width = i == m_panels.size() - 1 ? std::max(0, this->width() - left) : m_panels[i].width;
+        left += fittedWidth(k);
+    const int width = i == m_panels.size() - 1 ? std::max(0, this->width() - left) : fittedWidth(i);
     return QRect(left, 0, width, height());
+}
+
+void TTntStatusBar::changeEvent(QEvent* event)
+{
+    // The panels fit their texts in the new font.
+    if (event->type() == QEvent::FontChange)
+        update();
+    QWidget::changeEvent(event);
 }
 
 QSize TTntStatusBar::sizeHint() const

@@ -127,7 +127,8 @@ public:
     QStringList Lines() const;
 };
 
-// A status bar of panels: each but the last has its width, the last reaches the right end.
+// A status bar of panels: each but the last has its width, which it outgrows to show its whole
+// text; the last reaches the right end.
 class TTntStatusBar : public QWidget
 {
     Q_OBJECT
@@ -146,13 +147,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Panel
     {
-        int width = 50;
+        int width = 50; // the least width
         QString text;
     };
+    // The width of panel i, the last one aside.
+    int fittedWidth(int i) const;
+
     QList<Panel> m_panels;
 };
 
