@@ -46,7 +46,7 @@ int main(int argc, char* argv[])
     std::vector<double> withRepaint;
     std::vector<double> searchAlone;
     const auto findExact = [&form](QStringView text) { return form.vords->findStringExact(text); };
-    const DictionaryStore::LetterIndex& letters = form.store().FirstLetterIndex();
+    const DictionaryStore::LetterSections& letters = form.store().letterSections();
     const lookup::PrefixIndex prefixIndex(terms);
     const lookup::Narrow byIndex = [&](int c, int d, QStringView n) { return prefixIndex.narrow(c, d, n); };
     const lookup::Narrow byPasses = [&](int c, int d, QStringView n) { return lookup::narrowByPasses(terms, c, d, n); };

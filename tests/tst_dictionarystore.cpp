@@ -52,14 +52,30 @@ struct Fixture
         return static_cast<int>(std::count_if(store.FirstLetterIndex().begin(), store.FirstLetterIndex().end(),
                                               [](qint32 slot) { return slot != -1; }));
     }
+
+    // The slots of the first and the last items agree: both set or both -1, the first not after
+    // the last.
+    bool sectionsAgree() const
+    {
+        for (int b = 0; b < 256; ++b) {
+            const qint32 first = store.FirstLetterIndex()[b];
+            const qint32 last = store.LastLetterIndex()[b];
+            if ((first == -1) != (last == -1) || first > last)
+                return false;
+        }
+        return true;
+    }
 };
 
 void verifyConsistent(const Fixture& f)
 {
     QCOMPARE(f.store.TermList().count(), f.store.TranslationList().count());
     QCOMPARE(f.vords.items, f.store.TermList().toStringList());
-    for (const qint32 slot : f.store.FirstLetterIndex())
-        QVERIFY(slot >= -1 && slot < f.store.count());
+    for (const DictionaryStore::LetterIndex* index : {&f.store.FirstLetterIndex(), &f.store.LastLetterIndex()}) {
+        for (const qint32 slot : *index)
+            QVERIFY(slot >= -1 && slot < f.store.count());
+    }
+    QVERIFY(f.sectionsAgree());
 }
 
 const QStringList kSample = {u"Закон|мыйзам"_qs, u"Өкмөт|өкмөт"_qs, u"Абзац|абзац\tбөлүм"_qs, u"Суд|сот"_qs};
@@ -86,7 +102,7 @@ private Q_SLOTS:
     void userTermsInEveryEncoding();
     void firstLetterIndex_data();
     void firstLetterIndex();
-    void firstLetterIndexLastRunWins();
+    void letterSectionsSpanEveryRun();
     void failuresLeaveStateUnchanged_data();
     void failuresLeaveStateUnchanged();
     void noEntries();
@@ -113,6 +129,8 @@ void TestDictionaryStore::missingDictionary()
     QVERIFY(vords.items.isEmpty());
     QVERIFY(std::all_of(store.FirstLetterIndex().begin(), store.FirstLetterIndex().end(),
                         [](qint32 s) { return s == -1; }));
+    QVERIFY(
+        std::all_of(store.LastLetterIndex().begin(), store.LastLetterIndex().end(), [](qint32 s) { return s == -1; }));
 }
 
 void TestDictionaryStore::missingDictionaryKeepsPreviousLoad()
@@ -270,12 +288,20 @@ void TestDictionaryStore::userTermsInEveryEncoding()
 void TestDictionaryStore::firstLetterIndex_data()
 {
     QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<QList<int>>("slots"); // pairs of key byte and index
+    QTest::addColumn<QList<int>>("slots"); // key byte, first item, last item
     QTest::addRow("А а б Б в") << QStringList{u"Аа|1"_qs, u"аб|1"_qs, u"ба|1"_qs, u"Бб|1"_qs, u"ва|1"_qs}
-                               << QList<int>{0xE0, 0, 0xE1, 2, 0xE2, 4};
+                               << QList<int>{0xE0, 0, 1, 0xE1, 2, 3, 0xE2, 4, 4};
     QTest::addRow("Ө and ө share a slot")
-        << QStringList{u"Өрүк|өрүк"_qs, u"өзөн|өзөн"_qs, u"Пахта|пахта"_qs} << QList<int>{0xBA, 0, 0xEF, 2};
-    QTest::addRow("Ү") << QStringList{u"Үй|үй"_qs} << QList<int>{0xBF, 0};
+        << QStringList{u"Өрүк|өрүк"_qs, u"өзөн|өзөн"_qs, u"Пахта|пахта"_qs} << QList<int>{0xBA, 0, 1, 0xEF, 2, 2};
+    QTest::addRow("Ү") << QStringList{u"Үй|үй"_qs} << QList<int>{0xBF, 0, 0};
+    // The collation puts Ё among the Е terms: Е's section runs over them, and Ё's is in it.
+    QTest::addRow("Е and Ё interleaved") << QStringList{u"Евро|евро"_qs,
+                                                        u"Ёлка|карагай"_qs,
+                                                        u"Ель|карагай"_qs,
+                                                        u"Ёмкость|идиш"_qs,
+                                                        u"Естественные науки|табигый илимдер"_qs,
+                                                        u"Жёлтый|сары"_qs}
+                                         << QList<int>{0xE5, 0, 4, 0xB8, 1, 3, 0xE6, 5, 5};
 }
 
 void TestDictionaryStore::firstLetterIndex()
@@ -285,21 +311,29 @@ void TestDictionaryStore::firstLetterIndex()
     Fixture f;
     writeDictionary(f.dir.path(), lines);
     QVERIFY(f.load());
-    for (qsizetype i = 0; i < slots.size(); i += 2)
+    for (qsizetype i = 0; i < slots.size(); i += 3) {
         QCOMPARE(f.store.FirstLetterIndex()[slots[i]], slots[i + 1]);
-    QCOMPARE(f.slotsSet(), slots.size() / 2);
+        QCOMPARE(f.store.LastLetterIndex()[slots[i]], slots[i + 2]);
+    }
+    QCOMPARE(f.slotsSet(), slots.size() / 3);
+    QVERIFY(f.sectionsAgree());
 }
 
-void TestDictionaryStore::firstLetterIndexLastRunWins()
+void TestDictionaryStore::letterSectionsSpanEveryRun()
 {
-    // The collation never separates the terms of one letter, so the runs are made up here.
+    // Runs made up here: the first item of the first run starts a section, the last item of
+    // the last run ends it.
     TTntStringList terms;
-    for (const QString& term : {u"ая"_qs, u"бя"_qs, u"ав"_qs, u"аг"_qs})
+    for (const QString& term : {u"ая"_qs, u"бя"_qs, u"ав"_qs, u"аг"_qs, u"бв"_qs, u"в"_qs})
         terms.append(term);
-    const DictionaryStore::LetterIndex index = buildFirstLetterIndex(terms);
-    QCOMPARE(index[0xE0], 2);
-    QCOMPARE(index[0xE1], 1);
-    QVERIFY_THROWS_EXCEPTION(ListIndexError, buildFirstLetterIndex(TTntStringList()));
+    const DictionaryStore::LetterSections sections = buildLetterSections(terms);
+    QCOMPARE(sections.first[0xE0], 0);
+    QCOMPARE(sections.last[0xE0], 3);
+    QCOMPARE(sections.first[0xE1], 1);
+    QCOMPARE(sections.last[0xE1], 4);
+    QCOMPARE(sections.first[0xE2], 5);
+    QCOMPARE(sections.last[0xE2], 5);
+    QVERIFY_THROWS_EXCEPTION(ListIndexError, buildLetterSections(TTntStringList()));
 }
 
 void TestDictionaryStore::failuresLeaveStateUnchanged_data()
@@ -319,6 +353,7 @@ void TestDictionaryStore::failuresLeaveStateUnchanged()
     QVERIFY(f.load());
     const QStringList before = f.entries();
     const DictionaryStore::LetterIndex index = f.store.FirstLetterIndex();
+    const DictionaryStore::LetterIndex lastIndex = f.store.LastLetterIndex();
 
     if (breakage == u"dictionary is a folder") {
         QVERIFY(QFile::remove(f.store.dictionaryPath()));
@@ -337,6 +372,7 @@ void TestDictionaryStore::failuresLeaveStateUnchanged()
     QCOMPARE(f.entries(), before);
     QCOMPARE(f.vords.items.size(), before.size());
     QVERIFY(f.store.FirstLetterIndex() == index);
+    QVERIFY(f.store.LastLetterIndex() == lastIndex);
 }
 
 void TestDictionaryStore::noEntries()
@@ -350,6 +386,7 @@ void TestDictionaryStore::noEntries()
     QCOMPARE(f.store.count(), 0);
     QCOMPARE(f.store.TranslationList().count(), 0);
     QCOMPARE(f.slotsSet(), 0);
+    QVERIFY(f.sectionsAgree()); // the last items' slots are all -1 too
 }
 
 void TestDictionaryStore::brokenUtf8DictionaryWithUserTerms()

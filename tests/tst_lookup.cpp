@@ -15,17 +15,46 @@ namespace {
 struct Case
 {
     TTntStringList items;
-    DictionaryStore::LetterIndex index;
+    DictionaryStore::LetterSections sections;
+    lookup::PrefixIndex prefix;
 
-    explicit Case(const QStringList& terms) : items(listOf(terms)), index(buildFirstLetterIndex(items)) {}
+    explicit Case(const QStringList& terms) : items(listOf(terms)), sections(buildLetterSections(items)), prefix(items)
+    {}
 
-    lookup::Result lookUp(const QString& typed) const
+    // Through the list, or with the index that the window uses once it is built.
+    lookup::Result lookUp(const QString& typed, bool indexed) const
     {
-        return lookup::lookUp(typed, items, index, [this](QStringView t) { return ExactSearchIndex(items).find(t); });
+        const lookup::FindExact findExact = [this](QStringView t) { return ExactSearchIndex(items).find(t); };
+        if (!indexed)
+            return lookup::lookUp(typed, items, sections, findExact);
+        return lookup::lookUp(typed, items, sections, findExact,
+                              [this](int c, int d, QStringView n) { return prefix.narrow(c, d, n); });
     }
 };
 
 using Step = lookup::Result::Step;
+
+// Short words drawn from a few letters, so that many of them are equal, differ only in case or
+// share their beginnings.
+class RandomWords
+{
+public:
+    RandomWords(quint32 seed, QStringList letters) : m_random(seed), m_letters(std::move(letters)) {}
+
+    // A word of `least` to `most` letters.
+    QString word(int least, int most)
+    {
+        QString w;
+        for (int k = least + m_random.bounded(most - least + 1); k > 0; --k)
+            w += m_letters.at(m_random.bounded(m_letters.size()));
+        return w;
+    }
+    int bounded(int n) { return m_random.bounded(n); }
+
+private:
+    QRandomGenerator m_random;
+    QStringList m_letters;
+};
 
 } // namespace
 
@@ -88,21 +117,14 @@ void TestLookup::displayTranslation()
 void TestLookup::exactSearch()
 {
     // The index gives what going through the list gives, for hits, misses and equal items.
-    QRandomGenerator random(17);
-    const QStringList letters = {u"а"_qs, u"А"_qs, u"б"_qs, u"Ө"_qs, u"ө"_qs, u" "_qs};
-    auto word = [&] {
-        QString w;
-        for (int i = random.bounded(4); i > 0; --i)
-            w += letters.at(random.bounded(letters.size()));
-        return w;
-    };
+    RandomWords words(17, {u"а"_qs, u"А"_qs, u"б"_qs, u"Ө"_qs, u"ө"_qs, u" "_qs});
     QStringList terms;
     for (int i = 0; i < 3000; ++i)
-        terms.append(word());
+        terms.append(words.word(0, 3));
     const TTntStringList items = listOf(terms);
     const ExactSearchIndex index(items);
     for (int i = 0; i < 2000; ++i) {
-        const QString text = word();
+        const QString text = words.word(0, 3);
         QCOMPARE(index.find(text), ExactSearchIndex::findByScan(items, text));
     }
     QCOMPARE(ExactSearchIndex().find(u"x"), -1);
@@ -127,10 +149,17 @@ void TestLookup::lookUp_data()
     QTest::addRow("agrees in one letter only: the section start") << terms << u"аг"_qs << Step::Narrowed << 0;
     QTest::addRow("one letter") << terms << u"б"_qs << Step::OneLetter << 4;
     QTest::addRow("no term begins with the letter") << terms << u"жол"_qs << Step::NoSection << -1;
-    // The section after я (byte 255) does not exist: no narrowing, the section's start.
-    QTest::addRow("first byte 255") << terms << u"ящ"_qs << Step::Narrowed << 9;
-    // Б's section ends where В's would start; В has no terms, so nothing is narrowed.
-    QTest::addRow("next byte value has no terms") << terms << u"бю"_qs << Step::Narrowed << 4;
+    // A letter's section ends at its own last term, whether or not the next byte value has terms.
+    QTest::addRow("the last byte value, 255") << terms << u"ящ"_qs << Step::Narrowed << 10;
+    QTest::addRow("the next byte value has no terms") << terms << u"бю"_qs << Step::Narrowed << 5;
+
+    // The collation interleaves the terms of Е and Ё, so that each letter has several runs.
+    const QStringList yo = {u"все"_qs,    u"всё"_qs,  u"Евро"_qs, u"Европейский союз"_qs, u"Еда"_qs,
+                            u"Ёж"_qs,     u"Ёлка"_qs, u"Ель"_qs,  u"Ёмкость"_qs,          u"Естественные науки"_qs,
+                            u"Жёлтый"_qs, u"Щека"_qs, u"Щука"_qs};
+    QTest::addRow("Е's section starts at its first run") << yo << u"Евр"_qs << Step::Narrowed << 2;
+    QTest::addRow("Ё's section starts at its first run") << yo << u"Ёл"_qs << Step::Narrowed << 6;
+    QTest::addRow("the section of a letter before one with no terms") << yo << u"Щу"_qs << Step::Narrowed << 12;
 }
 
 void TestLookup::lookUp()
@@ -140,32 +169,27 @@ void TestLookup::lookUp()
     QFETCH(Step, step);
     QFETCH(int, index);
     const Case c(terms);
-    const lookup::Result result = c.lookUp(typed);
-    QCOMPARE(result.step, step);
-    QCOMPARE(result.index, index);
-    QVERIFY(!result.exact);
+    for (const bool indexed : {false, true}) {
+        const lookup::Result result = c.lookUp(typed, indexed);
+        QCOMPARE(result.step, step);
+        QCOMPARE(result.index, index);
+        QVERIFY(!result.exact);
+    }
 }
 
 void TestLookup::narrowingAgreesWithPasses()
 {
-    QRandomGenerator random(23);
-    const QStringList letters = {u"а"_qs, u"А"_qs, u"б"_qs, u"в"_qs, u"ё"_qs, u"Ё"_qs};
+    RandomWords words(23, {u"а"_qs, u"А"_qs, u"б"_qs, u"в"_qs, u"ё"_qs, u"Ё"_qs});
     for (int round = 0; round < 300; ++round) {
         QStringList terms;
-        for (int i = 1 + random.bounded(40); i > 0; --i) {
-            QString term;
-            for (int k = random.bounded(6); k > 0; --k)
-                term += letters.at(random.bounded(letters.size()));
-            terms.append(term);
-        }
+        for (int i = 1 + words.bounded(40); i > 0; --i)
+            terms.append(words.word(0, 5));
         const TTntStringList items = listOf(terms);
         const lookup::PrefixIndex index(items);
         for (int probe = 0; probe < 20; ++probe) {
-            QString n;
-            for (int k = 1 + random.bounded(6); k > 0; --k)
-                n += letters.at(random.bounded(letters.size()));
-            const int c = random.bounded(static_cast<int>(items.count()));
-            const int d = random.bounded(static_cast<int>(items.count()) + 1) - 1; // may be -1, or below c
+            const QString n = words.word(1, 6);
+            const int c = words.bounded(static_cast<int>(items.count()));
+            const int d = words.bounded(static_cast<int>(items.count()) + 1) - 1; // may be -1, or below c
             const int expected = lookup::narrowByPasses(items, c, d, n);
             QCOMPARE(lookup::narrow(items, c, d, n), expected);
             QCOMPARE(index.narrow(c, d, n), expected);

@@ -63,6 +63,8 @@ private Q_SLOTS:
     void textSetFromCodeSelectsAndShows();
     void typedLetterByLetter();
     void withTheIndexesOfALongList();
+    void sections_data();
+    void sections();
 
 private:
     void type(const QString& text);
@@ -298,6 +300,48 @@ void TestLookupWindow::withTheIndexesOfALongList()
     QCOMPARE(list.item(list.topIndex()), u"Юн040"_qs);
     m_form->TntEdit1->setText(u"юн4999"_qs);
     QCOMPARE(list.item(list.ItemIndex()), u"Юн4999"_qs);
+}
+
+void TestLookupWindow::sections_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("selected"); // empty: nothing selected
+    QTest::addColumn<QString>("top");      // the term in the top row
+    // The collation interleaves the terms of Е and Ё, so each letter has several runs; no term
+    // begins with Ъ, the letter after Щ.
+    QTest::addRow("Е's section from its first run") << u"Евр"_qs << QString() << u"Евро"_qs;
+    QTest::addRow("Ё's section from its first run") << u"Ёл"_qs << QString() << u"Ёлка"_qs;
+    QTest::addRow("Щ's section to its last term") << u"Щу"_qs << QString() << u"Щука"_qs;
+}
+
+void TestLookupWindow::sections()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, selected);
+    QFETCH(QString, top);
+    m_form.reset();
+    writeDictionary(m_dir->path(), QStringList{u"все|баары"_qs, u"всё|баары"_qs, u"Евро|евро"_qs,
+                                               u"Европейский союз|Европа Биримдиги"_qs, u"Еда|тамак"_qs, u"Ёж|кирпи"_qs,
+                                               u"Ёлка|карагай\tбалаты"_qs, u"Ель|карагай"_qs, u"Ёмкость|сыйымдуулук"_qs,
+                                               u"Естественные науки|табигый илимдер"_qs, u"Жёлтый|сары"_qs,
+                                               u"Щека|жаак"_qs, u"Щука|чортон"_qs} +
+                                       fillerEntries(100));
+    m_form = std::make_unique<TForm1>(m_dir->path());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form->waitForLookupIndexes();
+
+    type(typed);
+    TTntListBox& list = *m_form->vords;
+    QCOMPARE(m_form->TntEdit1->Text(), typed);
+    QCOMPARE(list.item(list.topIndex()), top);
+    if (selected.isEmpty()) {
+        QCOMPARE(list.ItemIndex(), -1);
+        QCOMPARE(m_form->perevod->Text(), QString());
+    } else {
+        QCOMPARE(list.ItemIndex(), indexOf(selected));
+        QVERIFY(m_form->perevod->Text().startsWith(selected + u"  -"));
+    }
 }
 
 QTEST_MAIN(TestLookupWindow)

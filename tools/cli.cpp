@@ -108,7 +108,7 @@ int lookUpEntry(const QStringList& args, QTextStream& out, QTextStream& err)
         return kExitFailure;
     // Typed into an empty edit, with nothing selected before: one change of the text.
     const lookup::Result result =
-        lookup::lookUp(args.at(1), store.TermList(), store.FirstLetterIndex(),
+        lookup::lookUp(args.at(1), store.TermList(), store.letterSections(),
                        [&store](QStringView text) { return ExactSearchIndex::findByScan(store.TermList(), text); });
     const bool selected = result.step == lookup::Result::Step::WholeTerm ||
                           (result.step == lookup::Result::Step::Narrowed && result.exact);

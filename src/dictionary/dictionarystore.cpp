@@ -41,7 +41,8 @@ DictionaryStore::DictionaryStore(QString folder, const Collation& collation)
     : m_folder(QDir(folder).absolutePath()), m_collation(&collation), m_termList(collation),
       m_translationList(collation)
 {
-    m_firstLetterIndex.fill(-1);
+    m_letterSections.first.fill(-1);
+    m_letterSections.last.fill(-1);
 }
 
 QString DictionaryStore::dictionaryPath() const
@@ -95,7 +96,8 @@ bool DictionaryStore::load_dic(TermItems& vords, bool isUnicodePlatform, const E
     vords.clear();
     m_termList = TTntStringList(*m_collation);
     m_translationList = TTntStringList(*m_collation);
-    m_firstLetterIndex.fill(-1);
+    m_letterSections.first.fill(-1);
+    m_letterSections.last.fill(-1);
 
     // The terms are packed into one buffer in list order, so that going through the list reads
     // memory in order; the translations stay where the file's text holds them. The sorted lines
@@ -116,24 +118,29 @@ bool DictionaryStore::load_dic(TermItems& vords, bool isUnicodePlatform, const E
     }
     vords.assign(m_termList);
 
-    m_firstLetterIndex = buildFirstLetterIndex(m_termList);
+    m_letterSections = buildLetterSections(m_termList);
     return true;
 }
 
-DictionaryStore::LetterIndex buildFirstLetterIndex(const TTntStringList& terms)
+DictionaryStore::LetterSections buildLetterSections(const TTntStringList& terms)
 {
-    DictionaryStore::LetterIndex index;
-    index.fill(-1);
+    DictionaryStore::LetterSections sections;
+    sections.first.fill(-1);
+    sections.last.fill(-1);
     // An empty list fails here, as reading its first item does.
     unsigned char previous = termKeyByte(terms.at(0));
-    index[previous] = 0;
+    sections.first[previous] = 0;
     const qsizetype count = terms.count();
     for (qsizetype b = 1; b < count; ++b) {
         const unsigned char key = termKeyByte(terms.at(b));
         if (key != previous) {
+            // A run of `previous` ends; a later run of `key` keeps the section's first item.
+            sections.last[previous] = static_cast<qint32>(b - 1);
+            if (sections.first[key] == -1)
+                sections.first[key] = static_cast<qint32>(b);
             previous = key;
-            index[key] = static_cast<qint32>(b);
         }
     }
-    return index;
+    sections.last[previous] = static_cast<qint32>(count - 1);
+    return sections;
 }

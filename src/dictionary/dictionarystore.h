@@ -58,7 +58,7 @@ public:
     QString userTermsPath() const;
     static QString missingDictionaryText(const QString& path);
 
-    // Reads both files and rebuilds the entries, the items of vords and FirstLetterIndex.
+    // Reads both files and rebuilds the entries, the items of vords and the letter sections.
     // Returns false when there is no dictionary file, true when the load went through.
     //
     // A missing dictionary file shows its message and returns with nothing changed; a
@@ -72,10 +72,19 @@ public:
     const TTntStringList& TranslationList() const { return m_translationList; }
     qsizetype count() const { return m_termList.count(); }
 
-    // For each key byte, -1 or the index of the first entry of the last run of entries with
-    // that key byte.
+    // A table of entry indexes by key byte, -1 where no entry has that key byte.
     using LetterIndex = std::array<qint32, 256>;
-    const LetterIndex& FirstLetterIndex() const { return m_firstLetterIndex; }
+    // The section of a key byte runs from the first entry with that key byte to the last,
+    // whatever lies between them: the collation may put entries of other key bytes in between,
+    // as it interleaves the terms that begin with Е and Ё.
+    struct LetterSections
+    {
+        LetterIndex first; // FirstLetterIndex
+        LetterIndex last;  // LastLetterIndex
+    };
+    const LetterIndex& FirstLetterIndex() const { return m_letterSections.first; }
+    const LetterIndex& LastLetterIndex() const { return m_letterSections.last; }
+    const LetterSections& letterSections() const { return m_letterSections; }
 
     const Collation& collation() const { return *m_collation; }
 
@@ -84,9 +93,9 @@ private:
     const Collation* m_collation;
     TTntStringList m_termList;
     TTntStringList m_translationList;
-    LetterIndex m_firstLetterIndex;
+    LetterSections m_letterSections;
 };
 
-// The index of a list of terms: for each key byte, the start of the last run of terms with
-// that key byte. Raises a ListIndexError for an empty list.
-DictionaryStore::LetterIndex buildFirstLetterIndex(const TTntStringList& terms);
+// The sections of a list of terms: for each key byte, the first and the last term with that
+// key byte. Raises a ListIndexError for an empty list.
+DictionaryStore::LetterSections buildLetterSections(const TTntStringList& terms);

@@ -25,6 +25,11 @@ QString normalised(QStringView typed)
     return n;
 }
 
+Section sectionOf(unsigned char b, const DictionaryStore::LetterSections& letters)
+{
+    return {letters.first[b], letters.last[b]};
+}
+
 int narrow(const TTntStringList& items, int c, int d, QStringView n)
 {
     const char16_t* lower = textservices::lowerTable();
@@ -60,7 +65,7 @@ int narrowByPasses(const TTntStringList& items, int c, int d, QStringView n)
     return a;
 }
 
-Result lookUp(QStringView typed, const TTntStringList& items, const DictionaryStore::LetterIndex& firstLetterIndex,
+Result lookUp(QStringView typed, const TTntStringList& items, const DictionaryStore::LetterSections& letters,
               const FindExact& findExact, const Narrow& narrowing)
 {
     if (typed.isEmpty())
@@ -77,15 +82,13 @@ Result lookUp(QStringView typed, const TTntStringList& items, const DictionarySt
     }
 
     // The key byte of the folded, lower-cased text: its first character decides it.
-    const unsigned char b = termKeyByte(n);
-    const int c = firstLetterIndex[b];
-    if (c == -1)
+    const Section section = sectionOf(termKeyByte(n), letters);
+    if (section.first == -1)
         return {Result::Step::NoSection};
-    const int d = b == 255 ? -1 : firstLetterIndex[b + 1];
     if (n.size() == 1)
-        return {Result::Step::OneLetter, c};
+        return {Result::Step::OneLetter, section.first};
 
-    a = narrowing ? narrowing(c, d, n) : narrow(items, c, d, n);
+    a = narrowing ? narrowing(section.first, section.last, n) : narrow(items, section.first, section.last, n);
     return {Result::Step::Narrowed, a, items.at(a) == n};
 }
 

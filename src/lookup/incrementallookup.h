@@ -19,6 +19,15 @@ using FindExact = std::function<int(QStringView)>;
 // The narrowing of the section c..d for the normalised text n; see narrow() below.
 using Narrow = std::function<int(int c, int d, QStringView n)>;
 
+// The items that the lookup examines for a text whose key byte is b: from the first item with
+// that key byte to the last, whatever lies between. first is -1 when no item has it.
+struct Section
+{
+    int first = -1;
+    int last = -1;
+};
+Section sectionOf(unsigned char b, const DictionaryStore::LetterSections& letters);
+
 struct Result
 {
     enum class Step
@@ -26,7 +35,7 @@ struct Result
         Unchanged, // empty text: the list, its selection and the view stay as they are
         WholeTerm, // a term equals the text, case aside: bring `index` to view and select it
         NoSection, // no term begins with the text's letter: remove the selection
-        OneLetter, // one character: `index` (its section's start) becomes the top row
+        OneLetter, // one character: `index` (its section's first item) becomes the top row
         Narrowed,  // `index` agrees with the text longest; selected when `exact`, else the top row
     };
     Step step = Step::Unchanged;
@@ -36,7 +45,7 @@ struct Result
 
 // What a change of the lookup edit's text to `typed` does to the list whose items are `items`.
 // Without a narrowing function, narrow() goes through the section.
-Result lookUp(QStringView typed, const TTntStringList& items, const DictionaryStore::LetterIndex& firstLetterIndex,
+Result lookUp(QStringView typed, const TTntStringList& items, const DictionaryStore::LetterSections& letters,
               const FindExact& findExact, const Narrow& narrowing = {});
 
 // The narrowing: among the items c..d (d included), the lowest index of those that agree with n

@@ -283,7 +283,7 @@ void TForm1::TntEdit1Change(QObject*)
         narrowing = [indexes](int c, int d, QStringView n) { return indexes->prefix.narrow(c, d, n); };
     }
     const lookup::Result result = lookup::lookUp(
-        TntEdit1->Text(), m_store.TermList(), m_store.FirstLetterIndex(),
+        TntEdit1->Text(), m_store.TermList(), m_store.letterSections(),
         [this](QStringView text) { return vords->findStringExact(text); }, narrowing);
     const int a = result.index;
     auto bringToViewAndSelect = [this](int index) {
