@@ -49,6 +49,7 @@ int main(int argc, char* argv[])
     const DictionaryStore::LetterSections& letters = form.store().letterSections();
     const lookup::PrefixIndex prefixIndex(terms);
     const lookup::Narrow byIndex = [&](int c, int d, QStringView n) { return prefixIndex.narrow(c, d, n); };
+    const lookup::FindExact wholeByIndex = [&](QStringView text) { return prefixIndex.findWhole(text); };
     const lookup::Narrow byPasses = [&](int c, int d, QStringView n) { return lookup::narrowByPasses(terms, c, d, n); };
     int found = 0;
     int checked = 0;
@@ -60,7 +61,7 @@ int main(int argc, char* argv[])
         for (qsizetype k = 1; k <= term.size(); ++k) {
             const QString typed = term.first(k);
             timer.restart();
-            lookup::lookUp(typed, terms, letters, findExact, byIndex);
+            lookup::lookUp(typed, terms, letters, findExact, byIndex, wholeByIndex);
             searchAlone.push_back(timer.nsecsElapsed() / 1e6);
             timer.restart();
             form.TntEdit1->setText(typed);
@@ -71,7 +72,7 @@ int main(int argc, char* argv[])
 
             if (check && t % 10 == 0) {
                 // The plain algorithm, narrowing pass by pass, on the same keystroke.
-                const lookup::Result fast = lookup::lookUp(typed, terms, letters, findExact, byIndex);
+                const lookup::Result fast = lookup::lookUp(typed, terms, letters, findExact, byIndex, wholeByIndex);
                 const lookup::Result plain = lookup::lookUp(typed, terms, letters, findExact, byPasses);
                 ++checked;
                 if (fast.step != plain.step || fast.index != plain.index || fast.exact != plain.exact)

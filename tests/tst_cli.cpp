@@ -149,6 +149,7 @@ void TestCli::search_data()
     QTest::addRow("hits in list order") << u"МЫЙЗАМ"_qs << 0 << u"Закон|мыйзам\tукук\nКонституция|Негизги мыйзам\n"_qs
                                         << QString();
     QTest::addRow("kyrgyz letters") << u"өкм"_qs << 0 << u"Өкмөт|өкмөт\n"_qs << QString();
+    QTest::addRow("е finds ё") << u"желт"_qs << 0 << u"Жёлтый|сары\n"_qs << QString();
     QTest::addRow("no hit") << u"щз"_qs << 1 << QString() << QString();
     QTest::addRow("one character") << u"з"_qs << 1 << QString()
                                    << u"Длина искомого текста должна быть не менее 2 символа.\n"_qs;
@@ -162,9 +163,9 @@ void TestCli::search()
     QFETCH(QString, printed);
     QFETCH(QString, message);
     QTemporaryDir dir;
-    writeDictionary(dir.path(),
-                    QStringList{u"Закон|мыйзам\tукук"_qs, u"Өкмөт|өкмөт"_qs, u"Конституция|Негизги мыйзам"_qs} +
-                        fillerEntries(100));
+    writeDictionary(dir.path(), QStringList{u"Закон|мыйзам\tукук"_qs, u"Өкмөт|өкмөт"_qs,
+                                            u"Конституция|Негизги мыйзам"_qs, u"Жёлтый|сары"_qs} +
+                                    fillerEntries(100));
     const Result result = run({u"search"_qs, dir.path(), text});
     QCOMPARE(result.status, status);
     QCOMPARE(result.out, printed);

@@ -21,14 +21,15 @@ struct Case
     explicit Case(const QStringList& terms) : items(listOf(terms)), sections(buildLetterSections(items)), prefix(items)
     {}
 
-    // Through the list, or with the index that the window uses once it is built.
+    // Through the list, or with the indexes that the window uses once they are built.
     lookup::Result lookUp(const QString& typed, bool indexed) const
     {
         const lookup::FindExact findExact = [this](QStringView t) { return ExactSearchIndex(items).find(t); };
         if (!indexed)
             return lookup::lookUp(typed, items, sections, findExact);
-        return lookup::lookUp(typed, items, sections, findExact,
-                              [this](int c, int d, QStringView n) { return prefix.narrow(c, d, n); });
+        return lookup::lookUp(
+            typed, items, sections, findExact, [this](int c, int d, QStringView n) { return prefix.narrow(c, d, n); },
+            [this](QStringView t) { return prefix.findWhole(t); });
     }
 };
 
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void lookUp_data();
     void lookUp();
     void narrowingAgreesWithPasses();
+    void wholeTermIndexAgreesWithScan();
     void matcher_data();
     void matcher();
     void sweptSearchAgreesWithOneByOne();
@@ -153,13 +155,27 @@ void TestLookup::lookUp_data()
     QTest::addRow("the last byte value, 255") << terms << u"ящ"_qs << Step::Narrowed << 10;
     QTest::addRow("the next byte value has no terms") << terms << u"бю"_qs << Step::Narrowed << 5;
 
-    // The collation interleaves the terms of Е and Ё, so that each letter has several runs.
+    // The collation interleaves the terms of Е and Ё, so that each letter has several runs; ё
+    // and е are also one letter when no term is the text as typed.
     const QStringList yo = {u"все"_qs,    u"всё"_qs,  u"Евро"_qs, u"Европейский союз"_qs, u"Еда"_qs,
                             u"Ёж"_qs,     u"Ёлка"_qs, u"Ель"_qs,  u"Ёмкость"_qs,          u"Естественные науки"_qs,
                             u"Жёлтый"_qs, u"Щека"_qs, u"Щука"_qs};
     QTest::addRow("Е's section starts at its first run") << yo << u"Евр"_qs << Step::Narrowed << 2;
     QTest::addRow("Ё's section starts at its first run") << yo << u"Ёл"_qs << Step::Narrowed << 6;
     QTest::addRow("the section of a letter before one with no terms") << yo << u"Щу"_qs << Step::Narrowed << 12;
+    QTest::addRow("все selects все") << yo << u"все"_qs << Step::WholeTerm << 0;
+    QTest::addRow("всё selects всё") << yo << u"ВСЁ"_qs << Step::WholeTerm << 1;
+    QTest::addRow("е typed for ё selects the term") << yo << u"елка"_qs << Step::WholeTerm << 6;
+    QTest::addRow("ё typed for е selects the term") << yo << u"ёль"_qs << Step::WholeTerm << 7;
+    QTest::addRow("е narrows to a term with ё") << yo << u"елк"_qs << Step::Narrowed << 6;
+    QTest::addRow("ё narrows to a term with е") << yo << u"ёвр"_qs << Step::Narrowed << 2;
+    QTest::addRow("е and ё further in") << yo << u"желт"_qs << Step::Narrowed << 10;
+    QTest::addRow("one letter е: the first of Е and Ё") << yo << u"е"_qs << Step::OneLetter << 2;
+    QTest::addRow("one letter ё: the first of Е and Ё") << yo << u"ё"_qs << Step::OneLetter << 2;
+    QTest::addRow("ё when only Е begins terms")
+        << QStringList{u"Ежевика"_qs, u"Ель"_qs, u"Жук"_qs} << u"ёл"_qs << Step::Narrowed << 1;
+    QTest::addRow("е when only Ё begins terms")
+        << QStringList{u"Ёж"_qs, u"Ёлка"_qs, u"Жук"_qs} << u"ел"_qs << Step::Narrowed << 1;
 }
 
 void TestLookup::lookUp()
@@ -179,7 +195,7 @@ void TestLookup::lookUp()
 
 void TestLookup::narrowingAgreesWithPasses()
 {
-    RandomWords words(23, {u"а"_qs, u"А"_qs, u"б"_qs, u"в"_qs, u"ё"_qs, u"Ё"_qs});
+    RandomWords words(23, {u"а"_qs, u"А"_qs, u"б"_qs, u"в"_qs, u"ё"_qs, u"Ё"_qs, u"е"_qs, u"Е"_qs});
     for (int round = 0; round < 300; ++round) {
         QStringList terms;
         for (int i = 1 + words.bounded(40); i > 0; --i)
@@ -197,6 +213,23 @@ void TestLookup::narrowingAgreesWithPasses()
     }
 }
 
+void TestLookup::wholeTermIndexAgreesWithScan()
+{
+    // Hits, misses, terms that differ in case or in е and ё only, and empty terms.
+    RandomWords words(31, {u"е"_qs, u"Е"_qs, u"ё"_qs, u"Ё"_qs, u"ж"_qs, u" "_qs});
+    for (int round = 0; round < 50; ++round) {
+        QStringList terms;
+        for (int i = words.bounded(60); i > 0; --i)
+            terms.append(words.word(0, 3));
+        const TTntStringList items = listOf(terms);
+        const lookup::PrefixIndex index(items);
+        for (int probe = 0; probe < 40; ++probe) {
+            const QString text = words.word(0, 3);
+            QCOMPARE(index.findWhole(text), lookup::findWholeYoAsYe(items, text));
+        }
+    }
+}
+
 void TestLookup::matcher_data()
 {
     QTest::addColumn<QString>("needle");
@@ -208,7 +241,11 @@ void TestLookup::matcher_data()
     QTest::addRow("at the very end") << u"ат"_qs << u"адвокат"_qs << true;
     QTest::addRow("longer than the text") << u"законы"_qs << u"закон"_qs << false;
     QTest::addRow("a tab inside the text") << u"а\tб"_qs << u"xа\tбy"_qs << true;
-    QTest::addRow("ё is not е") << u"ёл"_qs << u"ели"_qs << false;
+    QTest::addRow("ё finds е") << u"ёл"_qs << u"ели"_qs << true;
+    QTest::addRow("е finds ё") << u"желт"_qs << u"Жёлтый"_qs << true;
+    QTest::addRow("Е finds Ё") << u"ЕЛ"_qs << u"ЁЛКА"_qs << true;
+    QTest::addRow("е and ё past the SIMD stride") << u"ЁЖ"_qs << u"0123456789abcdefghijежик"_qs << true;
+    QTest::addRow("е is no other letter") << u"ел"_qs << u"эл ъл ѐл єл"_qs << false;
     QTest::addRow("past the SIMD stride") << u"яя"_qs << u"0123456789abcdefghijяЯ"_qs << true;
     QTest::addRow("empty needle finds nothing") << QString() << u"abc"_qs << false;
 }
@@ -226,7 +263,7 @@ void TestLookup::sweptSearchAgreesWithOneByOne()
     // Texts of a few letters, so that matches cross the bounds of terms and translations too:
     // only those inside one text count.
     QRandomGenerator random(29);
-    const QStringList letters = {u"а"_qs, u"А"_qs, u"б"_qs, u"|"_qs, u"\t"_qs, u"ө"_qs, u"Ө"_qs};
+    const QStringList letters = {u"а"_qs, u"А"_qs, u"б"_qs, u"|"_qs, u"\t"_qs, u"ө"_qs, u"Ө"_qs, u"ё"_qs, u"Е"_qs};
     for (int round = 0; round < 100; ++round) {
         QString text;
         for (int line = random.bounded(60); line > 0; --line) {

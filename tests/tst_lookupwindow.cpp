@@ -63,8 +63,8 @@ private Q_SLOTS:
     void textSetFromCodeSelectsAndShows();
     void typedLetterByLetter();
     void withTheIndexesOfALongList();
-    void sections_data();
-    void sections();
+    void sectionsAndYo_data();
+    void sectionsAndYo();
 
 private:
     void type(const QString& text);
@@ -302,7 +302,7 @@ void TestLookupWindow::withTheIndexesOfALongList()
     QCOMPARE(list.item(list.ItemIndex()), u"Юн4999"_qs);
 }
 
-void TestLookupWindow::sections_data()
+void TestLookupWindow::sectionsAndYo_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("selected"); // empty: nothing selected
@@ -312,9 +312,15 @@ void TestLookupWindow::sections_data()
     QTest::addRow("Е's section from its first run") << u"Евр"_qs << QString() << u"Евро"_qs;
     QTest::addRow("Ё's section from its first run") << u"Ёл"_qs << QString() << u"Ёлка"_qs;
     QTest::addRow("Щ's section to its last term") << u"Щу"_qs << QString() << u"Щука"_qs;
+    QTest::addRow("е typed for ё") << u"елка"_qs << u"Ёлка"_qs << u"Еда"_qs;
+    QTest::addRow("ё typed for е") << u"ёль"_qs << u"Ель"_qs << u"Ёж"_qs;
+    QTest::addRow("все selects все") << u"все"_qs << u"все"_qs << u"все"_qs;
+    QTest::addRow("всё selects всё") << u"всё"_qs << u"всё"_qs << u"все"_qs;
+    QTest::addRow("е narrows to ё further in") << u"желт"_qs << QString() << u"Жёлтый"_qs;
+    QTest::addRow("one letter ё: the first of Е and Ё") << u"ё"_qs << QString() << u"Евро"_qs;
 }
 
-void TestLookupWindow::sections()
+void TestLookupWindow::sectionsAndYo()
 {
     QFETCH(QString, typed);
     QFETCH(QString, selected);

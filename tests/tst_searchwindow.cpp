@@ -115,6 +115,8 @@ private Q_SLOTS:
     void emptyDictionary();
     void textChangedDuringTheSearch();
     void entryShownDuringTheSearchStopsIt();
+    void yoAndYeAreOneLetter_data();
+    void yoAndYeAreOneLetter();
 
 private:
     void load(const QStringList& entries);
@@ -298,6 +300,31 @@ void TestSearchWindow::entryShownDuringTheSearchStopsIt()
     QVERIFY(m_form->perevod->Text().startsWith(u"Термин 007  -"_qs));
     QVERIFY(m_form->perevod->WordWrap());
     QCOMPARE(drawinglock::lockedWindow(), nullptr);
+}
+
+void TestSearchWindow::yoAndYeAreOneLetter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+    QTest::addRow("е finds ё") << u"желт"_qs << QStringList{u"Жёлтый"_qs};
+    QTest::addRow("Ё finds е and ё") << u"ЁЛ"_qs << QStringList{u"Ёлка"_qs, u"Ель"_qs, u"Желе"_qs, u"Жёлтый"_qs};
+    QTest::addRow("in translations too") << u"ТЁМ"_qs << QStringList{u"Ель"_qs};
+}
+
+void TestSearchWindow::yoAndYeAreOneLetter()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+    load({u"Жёлтый|сары"_qs, u"Ёлка|карагай\tбалаты"_qs, u"Ель|карагай\tтемный лес"_qs, u"Желе|желе"_qs});
+    m_form->TntEdit1->setText(text);
+    QTest::mouseClick(m_form->SpeedButton2, Qt::LeftButton);
+    QStringList terms;
+    for (const Paragraph& p : paragraphsOf(*m_form->perevod)) {
+        if (p.kind == Paragraph::Term)
+            terms.append(p.text);
+    }
+    QCOMPARE(terms, found);
+    QCOMPARE(m_form->TntStatusBar1->panelText(1), u"Поиск завершен, найдено %1"_qs.arg(found.size()));
 }
 
 QTEST_MAIN(TestSearchWindow)

@@ -1,6 +1,6 @@
 #include "fulltextsearch.h"
 
-#include "textservices.h"
+#include "yeyo.h"
 
 #include <algorithm>
 
@@ -9,9 +9,9 @@
 #endif
 
 namespace lookup {
-Matcher::Matcher(QStringView needle) : m_needle(needle.toString()), m_upper(textservices::toUpper(needle))
+Matcher::Matcher(QStringView needle) : m_needle(needle.toString()), m_upper(yeyo::toUpper(needle))
 {
-    m_table = textservices::upperTable();
+    m_table = yeyo::upperTable();
     auto unitsFor = [this](qsizetype k) {
         std::vector<char16_t> units;
         if (k < m_upper.size()) {

@@ -9,8 +9,9 @@
 
 namespace lookup {
 
-// Whether a text holds the search text, letter case aside: both are upper-cased one code unit
-// at a time and then compared exactly. An empty search text is found nowhere.
+// Whether a text holds the search text, letter case aside and е and ё as one letter: both are
+// upper-cased one code unit at a time, Ё as Е, and then compared exactly. An empty search text
+// is found nowhere.
 class Matcher
 {
 public:
@@ -30,7 +31,7 @@ private:
     template <typename Visit> bool scan(QStringView text, Visit visit) const;
 
     QString m_needle; // as given
-    QString m_upper;  // upper-cased
+    QString m_upper;  // upper-cased, Ё as Е
     const char16_t* m_table;
     // The code units whose upper case is the first (second) unit of m_upper.
     std::vector<char16_t> m_firsts;
@@ -48,7 +49,7 @@ public:
 
     qsizetype count() const { return m_count; }
 
-    // hits[i] is set when term i or translation i holds the search text, case aside.
+    // hits[i] is set when term i or translation i holds the search text, as Matcher finds it.
     std::vector<bool> findHits(QStringView needle) const;
 
 private:

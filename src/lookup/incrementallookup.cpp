@@ -1,11 +1,12 @@
 #include "incrementallookup.h"
 
 #include "textservices.h"
+#include "yeyo.h"
 
 namespace lookup {
 namespace {
 
-// How many leading code units a and b share once both are lower-cased.
+// How many leading code units a and b share once both are mapped through the table.
 qsizetype sharedBeginning(const char16_t* lower, QStringView a, QStringView b)
 {
     const qsizetype length = std::min(a.size(), b.size());
@@ -27,12 +28,33 @@ QString normalised(QStringView typed)
 
 Section sectionOf(unsigned char b, const DictionaryStore::LetterSections& letters)
 {
-    return {letters.first[b], letters.last[b]};
+    Section section{letters.first[b], letters.last[b]};
+    static const unsigned char ye = termKeyByte(u"е");
+    static const unsigned char yo = termKeyByte(u"ё");
+    if (b != ye && b != yo)
+        return section;
+    const unsigned char twin = b == ye ? yo : ye;
+    if (letters.first[twin] == -1)
+        return section;
+    if (section.first == -1)
+        return {letters.first[twin], letters.last[twin]};
+    return {std::min(section.first, letters.first[twin]), std::max(section.last, letters.last[twin])};
+}
+
+int findWholeYoAsYe(const TTntStringList& items, QStringView text)
+{
+    const char16_t* lower = yeyo::lowerTable();
+    for (qsizetype i = 0; i < items.count(); ++i) {
+        const QStringView item = items.at(i);
+        if (item.size() == text.size() && sharedBeginning(lower, item, text) == text.size())
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 int narrow(const TTntStringList& items, int c, int d, QStringView n)
 {
-    const char16_t* lower = textservices::lowerTable();
+    const char16_t* lower = yeyo::lowerTable();
     int a = c;
     qsizetype longest = 1; // an item must agree in at least two characters
     for (int i = c; i <= d; ++i) {
@@ -53,10 +75,10 @@ int narrowByPasses(const TTntStringList& items, int c, int d, QStringView n)
     for (qsizetype p = 2; p <= n.size(); ++p) {
         if (d < c)
             continue;
-        const QString prefix = textservices::toLower(n.first(p));
+        const QString prefix = yeyo::toLower(n.first(p));
         for (int i = c; i <= d; ++i) {
             const QStringView item = items.at(i);
-            if (item.size() >= p && textservices::toLower(item.first(p)) == prefix) {
+            if (item.size() >= p && yeyo::toLower(item.first(p)) == prefix) {
                 a = i;
                 break;
             }
@@ -66,7 +88,7 @@ int narrowByPasses(const TTntStringList& items, int c, int d, QStringView n)
 }
 
 Result lookUp(QStringView typed, const TTntStringList& items, const DictionaryStore::LetterSections& letters,
-              const FindExact& findExact, const Narrow& narrowing)
+              const FindExact& findExact, const Narrow& narrowing, const FindExact& findYoAsYe)
 {
     if (typed.isEmpty())
         return {};
@@ -77,6 +99,13 @@ Result lookUp(QStringView typed, const TTntStringList& items, const DictionarySt
     const QString n = normalised(typed);
     if (n.size() > 1) {
         a = findExact(n);
+        if (a != -1)
+            return {Result::Step::WholeTerm, a};
+    }
+
+    // No term is the text as typed: one may be, when е and ё count as one letter ("елка").
+    if (yeyo::holdsYeOrYo(typed)) {
+        a = findYoAsYe ? findYoAsYe(typed) : findWholeYoAsYe(items, typed);
         if (a != -1)
             return {Result::Step::WholeTerm, a};
     }

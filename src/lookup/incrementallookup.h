@@ -8,6 +8,9 @@
 #include <functional>
 
 // Finding a term while the user types it: where the list goes for the text in the lookup edit.
+//
+// Е and ё count as one letter in the lookup (see yeyo.h), but only after the whole-term search
+// has found nothing as typed: "все" and "всё" each select their own term.
 namespace lookup {
 
 // The typed text lower-cased, and when it is longer than one character, its first character
@@ -20,7 +23,8 @@ using FindExact = std::function<int(QStringView)>;
 using Narrow = std::function<int(int c, int d, QStringView n)>;
 
 // The items that the lookup examines for a text whose key byte is b: from the first item with
-// that key byte to the last, whatever lies between. first is -1 when no item has it.
+// that key byte to the last, whatever lies between. The key bytes of е and ё share one section,
+// from the first item with either to the last with either. first is -1 when no item has them.
 struct Section
 {
     int first = -1;
@@ -44,14 +48,19 @@ struct Result
 };
 
 // What a change of the lookup edit's text to `typed` does to the list whose items are `items`.
-// Without a narrowing function, narrow() goes through the section.
+// Without a narrowing function, narrow() goes through the section; without findYoAsYe, the
+// whole-term search that takes е and ё as one letter goes through the list.
 Result lookUp(QStringView typed, const TTntStringList& items, const DictionaryStore::LetterSections& letters,
-              const FindExact& findExact, const Narrow& narrowing = {});
+              const FindExact& findExact, const Narrow& narrowing = {}, const FindExact& findYoAsYe = {});
+
+// The first item that equals text as a whole, letter case aside and е and ё taken as one
+// letter; -1 when there is none. Goes through the list.
+int findWholeYoAsYe(const TTntStringList& items, QStringView text);
 
 // The narrowing: among the items c..d (d included), the lowest index of those that agree with n
-// in the largest number of leading characters, lower-cased, that any of them reaches, when that
-// is at least two; c when none agrees in two, or when d < c. One pass over the range, which
-// stops early at an item that holds all of n.
+// in the largest number of leading characters, lower-cased and е and ё as one letter, that any
+// of them reaches, when that is at least two; c when none agrees in two, or when d < c. One pass
+// over the range, which stops early at an item that holds all of n.
 int narrow(const TTntStringList& items, int c, int d, QStringView n);
 
 // The same narrowing made as passes for each prefix length from 2 to the length of n, each

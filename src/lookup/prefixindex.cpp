@@ -1,6 +1,6 @@
 #include "prefixindex.h"
 
-#include "textservices.h"
+#include "yeyo.h"
 
 #include <algorithm>
 
@@ -26,7 +26,7 @@ int comparePrefix(const char16_t* lower, QStringView a, QStringView b, qsizetype
 
 PrefixIndex::PrefixIndex(const TTntStringList& terms) : m_terms(terms)
 {
-    const char16_t* lower = textservices::lowerTable();
+    const char16_t* lower = yeyo::lowerTable();
     m_order.resize(static_cast<size_t>(terms.count()));
     for (size_t i = 0; i < m_order.size(); ++i)
         m_order[i] = static_cast<qint32>(i);
@@ -46,12 +46,22 @@ PrefixIndex::PrefixIndex(const TTntStringList& terms) : m_terms(terms)
 
 std::pair<size_t, size_t> PrefixIndex::block(QStringView n, qsizetype p) const
 {
-    const char16_t* lower = textservices::lowerTable();
+    const char16_t* lower = yeyo::lowerTable();
     const auto first = std::partition_point(m_order.begin(), m_order.end(),
                                             [&](qint32 i) { return comparePrefix(lower, m_terms.at(i), n, p) < 0; });
     const auto last = std::partition_point(first, m_order.end(),
                                            [&](qint32 i) { return comparePrefix(lower, m_terms.at(i), n, p) == 0; });
     return {static_cast<size_t>(first - m_order.begin()), static_cast<size_t>(last - m_order.begin())};
+}
+
+int PrefixIndex::findWhole(QStringView text) const
+{
+    // Among the terms that begin with the text, those that are no longer come first, in list
+    // order.
+    const auto [first, last] = block(text, text.size());
+    if (first == last || m_terms.at(m_order[first]).size() != text.size())
+        return -1;
+    return m_order[first];
 }
 
 int PrefixIndex::narrow(int c, int d, QStringView n) const

@@ -279,12 +279,14 @@ void TForm1::TntEdit1Change(QObject*)
     if (m_editSetByList)
         return;
     lookup::Narrow narrowing;
+    lookup::FindExact findYoAsYe;
     if (const auto indexes = readyIndexes(false)) {
         narrowing = [indexes](int c, int d, QStringView n) { return indexes->prefix.narrow(c, d, n); };
+        findYoAsYe = [indexes](QStringView text) { return indexes->prefix.findWhole(text); };
     }
     const lookup::Result result = lookup::lookUp(
         TntEdit1->Text(), m_store.TermList(), m_store.letterSections(),
-        [this](QStringView text) { return vords->findStringExact(text); }, narrowing);
+        [this](QStringView text) { return vords->findStringExact(text); }, narrowing, findYoAsYe);
     const int a = result.index;
     auto bringToViewAndSelect = [this](int index) {
         if (index > 2)
