@@ -44,6 +44,8 @@ private Q_SLOTS:
     void listFailures();
     void lookup_data();
     void lookup();
+    void lookupView_data();
+    void lookupView();
     void search_data();
     void search();
     void usage_data();
@@ -140,6 +142,43 @@ void TestCli::lookup()
     QCOMPARE(run({u"lookup"_qs, empty.path(), text}).status, bilimordic::kExitFailure);
 }
 
+void TestCli::lookupView_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("printed");
+    // The list: 0 Евро, 1 Ёлка, 2 Ель, 3 Ёмкость, 4 Естественные науки, 5 Жёлтый, 6 Щека, 7 Щука,
+    // then Юн000 on. Е and Ё terms are interleaved; no term begins with Ъ.
+    QTest::addRow("Е's first run") << u"Евр"_qs << 1 << u"top: 0 Евро\nselected: none\n"_qs;
+    QTest::addRow("Ё's first run") << u"Ёл"_qs << 1 << u"top: 1 Ёлка\nselected: none\n"_qs;
+    QTest::addRow("the whole section of Щ") << u"Щу"_qs << 1 << u"top: 7 Щука\nselected: none\n"_qs;
+    QTest::addRow("е for ё") << u"елка"_qs << 0 << u"Ёлка|карагай\ntop: 0 Евро\nselected: 1 Ёлка\n"_qs;
+    QTest::addRow("two rows above the selection")
+        << u"естественные науки"_qs << 0
+        << u"Естественные науки|табигый илимдер\ntop: 2 Ель\nselected: 4 Естественные науки\n"_qs;
+    QTest::addRow("one letter") << u"ю"_qs << 1 << u"top: 8 Юн000\nselected: none\n"_qs;
+    QTest::addRow("agrees in one letter only") << u"жа"_qs << 1 << u"top: 5 Жёлтый\nselected: none\n"_qs;
+    QTest::addRow("a letter no term begins with") << u"яд"_qs << 1 << u"top: 0 Евро\nselected: none\n"_qs;
+}
+
+void TestCli::lookupView()
+{
+    QFETCH(QString, text);
+    QFETCH(int, status);
+    QFETCH(QString, printed);
+    QTemporaryDir dir;
+    writeDictionary(dir.path(), QStringList{u"Евро|евро"_qs, u"Ёлка|карагай"_qs, u"Ель|карагай"_qs, u"Ёмкость|идиш"_qs,
+                                            u"Естественные науки|табигый илимдер"_qs, u"Жёлтый|сары"_qs,
+                                            u"Щека|жаак"_qs, u"Щука|чортон"_qs} +
+                                    fillerEntries(100));
+    const Result result = run({u"lookup"_qs, dir.path(), text, u"--view"_qs});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.out, printed);
+    QCOMPARE(result.status, status);
+    // The option may stand anywhere among the arguments.
+    QCOMPARE(run({u"lookup"_qs, u"--view"_qs, dir.path(), text}).out, printed);
+}
+
 void TestCli::search_data()
 {
     QTest::addColumn<QString>("text");
@@ -183,6 +222,9 @@ void TestCli::usage_data()
     QTest::addColumn<QString>("text");
     QTest::addRow("help") << QStringList{u"--help"_qs} << 0 << u"Usage: bilimor-dic"_qs;
     QTest::addRow("help names every command") << QStringList{u"--help"_qs} << 0 << u"search DIR TEXT"_qs;
+    QTest::addRow("help names lookup's option") << QStringList{u"--help"_qs} << 0 << u"lookup DIR TEXT [--view]"_qs;
+    QTest::addRow("an option of another command")
+        << QStringList{u"search"_qs, u"a"_qs, u"b"_qs, u"--view"_qs} << 64 << u"'search' takes 2"_qs;
     QTest::addRow("nothing") << QStringList() << 64 << u"no command"_qs;
     QTest::addRow("unknown") << QStringList{u"frobnicate"_qs} << 64 << u"unknown command 'frobnicate'"_qs;
     QTest::addRow("too few") << QStringList{u"pack"_qs, u"a"_qs} << 64 << u"'pack' takes 2 argument(s)"_qs;

@@ -25,8 +25,12 @@ const QString kUsage =
                    "  unpack IN.dic OUT     unscramble a dictionary file back into its text file\n"
                    "  list DIR              load DIR/Bilimor.dic and DIR/Термины пользователя.txt as the\n"
                    "                        viewer does and print every entry as term|translation\n"
-                   "  lookup DIR TEXT       load DIR as the viewer does, type TEXT into its empty lookup\n"
-                   "                        edit and print the entry that gets selected\n"
+                   "  lookup DIR TEXT [--view]\n"
+                   "                        load DIR as the viewer does, type TEXT into its empty lookup\n"
+                   "                        edit and print the entry that gets selected; with --view, also\n"
+                   "                        print the list's top row and its selection, each as 'top: '\n"
+                   "                        or 'selected: ', then the item's index (from 0) and its term,\n"
+                   "                        or 'none'\n"
                    "  search DIR TEXT       load DIR as the viewer does and print, in list order, every\n"
                    "                        entry whose term or translation holds TEXT, case aside and\n"
                    "                        е and ё taken as one letter\n"
@@ -102,22 +106,45 @@ int listEntries(const QStringList& args, QTextStream& out, QTextStream& err)
     return kExitOk;
 }
 
+// "top: 12 Закон": a row of the list, or none.
+void printRow(const DictionaryStore& store, const char* what, int i, QTextStream& out)
+{
+    out << what << ": ";
+    if (i < 0)
+        out << "none";
+    else
+        out << i << ' ' << store.TermList().at(i);
+    out << '\n';
+}
+
 int lookUpEntry(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     DictionaryStore store(args.at(0));
     if (!load(store, err))
         return kExitFailure;
-    // Typed into an empty edit, with nothing selected before: one change of the text.
+    // Typed into an empty edit, with nothing selected before and the list at its first row: one
+    // change of the text.
     const lookup::Result result =
         lookup::lookUp(args.at(1), store.TermList(), store.letterSections(),
                        [&store](QStringView text) { return ExactSearchIndex::findByScan(store.TermList(), text); });
-    const bool selected = result.step == lookup::Result::Step::WholeTerm ||
-                          (result.step == lookup::Result::Step::Narrowed && result.exact);
-    if (!selected)
-        return kExitNotFound;
-    printEntry(store, result.index, out);
+    using Step = lookup::Result::Step;
+    const bool selected = result.step == Step::WholeTerm || (result.step == Step::Narrowed && result.exact);
+    if (selected)
+        printEntry(store, result.index, out);
+    if (args.mid(2).contains(u"--view")) {
+        // The top row as the window sets it: a selected item has two rows above it where there
+        // are as many, a narrowed or one-letter text's item is the top row itself, and otherwise
+        // the list stays where it was.
+        int top = 0;
+        if (selected)
+            top = std::max(0, result.index - 2);
+        else if (result.step == Step::OneLetter || result.step == Step::Narrowed)
+            top = result.index;
+        printRow(store, "top", top, out);
+        printRow(store, "selected", selected ? result.index : -1, out);
+    }
     out.flush();
-    return kExitOk;
+    return selected ? kExitOk : kExitNotFound;
 }
 
 int searchEntries(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -151,6 +178,8 @@ struct Command
 {
     int argumentCount;
     std::function<int(const QStringList&, QTextStream&, QTextStream&)> run;
+    // Options that may stand anywhere among the arguments; those given follow the arguments.
+    QStringList options = {};
 };
 
 } // namespace
@@ -169,17 +198,22 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         {QStringLiteral("pack"), {2, [](const auto& a, auto&, auto& e) { return scrambleFile(a, e); }}},
         {QStringLiteral("unpack"), {2, [](const auto& a, auto&, auto& e) { return scrambleFile(a, e); }}},
         {QStringLiteral("list"), {1, listEntries}},
-        {QStringLiteral("lookup"), {2, lookUpEntry}},
+        {QStringLiteral("lookup"), {2, lookUpEntry, {QStringLiteral("--view")}}},
         {QStringLiteral("search"), {2, searchEntries}},
     };
     const auto command = commands.find(args.first());
     if (command == commands.end())
         return usageError(err, QStringLiteral("unknown command '%1'.").arg(args.first()));
-    const QStringList rest = args.mid(1);
+    QStringList rest = args.mid(1);
+    QStringList options;
+    for (const QString& option : command->second.options) {
+        if (rest.removeAll(option) > 0)
+            options.append(option);
+    }
     if (rest.size() != command->second.argumentCount)
         return usageError(
             err, QStringLiteral("'%1' takes %2 argument(s).").arg(args.first()).arg(command->second.argumentCount));
-    return command->second.run(rest, out, err);
+    return command->second.run(rest + options, out, err);
 }
 
 } // namespace bilimordic
