@@ -17,6 +17,7 @@ enum class Encoding
     Utf16LE,
     Utf16BE,
     Utf8,
+    Utf8WithoutMark, // as the editors of this platform write it
     Ansi,
 };
 
@@ -89,6 +90,8 @@ inline QByteArray testfiles::encode(QStringView text, Encoding encoding)
         return QByteArray("\xFE\xFF") + utf16(text, false);
     case Encoding::Utf8:
         return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case Encoding::Utf8WithoutMark:
+        return text.toUtf8();
     case Encoding::Ansi:
         break;
     }

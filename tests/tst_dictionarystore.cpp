@@ -181,7 +181,11 @@ void TestDictionaryStore::encodingsGiveTheSameEntries_data()
     QTest::addRow("utf-16le") << Encoding::Utf16LE << russian + kyrgyz;
     QTest::addRow("utf-16be") << Encoding::Utf16BE << russian + kyrgyz;
     QTest::addRow("utf-8") << Encoding::Utf8 << russian + kyrgyz;
+    QTest::addRow("utf-8 without mark") << Encoding::Utf8WithoutMark << russian + kyrgyz;
     QTest::addRow("ansi") << Encoding::Ansi << russian;
+    const QStringList beyondTheBmp = {u"Күн|күн ☀️"_qs, u"Смайлик|😀 жылмаюу"_qs, u"𝔸лгебра|алгебра"_qs};
+    QTest::addRow("utf-8 beyond the bmp") << Encoding::Utf8 << russian + beyondTheBmp;
+    QTest::addRow("utf-8 without mark beyond the bmp") << Encoding::Utf8WithoutMark << russian + beyondTheBmp;
 }
 
 void TestDictionaryStore::encodingsGiveTheSameEntries()
@@ -266,6 +270,8 @@ void TestDictionaryStore::userTermsInEveryEncoding_data()
     QTest::addRow("utf-16le") << encode(text, Encoding::Utf16LE) << QStringList{u"Абзац|абзац"_qs, u"Үй|үй"_qs};
     QTest::addRow("utf-16be") << encode(text, Encoding::Utf16BE) << QStringList{u"Абзац|абзац"_qs, u"Үй|үй"_qs};
     QTest::addRow("utf-8") << encode(text, Encoding::Utf8) << QStringList{u"Абзац|абзац"_qs, u"Үй|үй"_qs};
+    QTest::addRow("utf-8 without mark, an emoji") << encode(QString(text + u"Күн|күн 😀\r\n"), Encoding::Utf8WithoutMark)
+                                                  << QStringList{u"Абзац|абзац"_qs, u"Күн|күн 😀"_qs, u"Үй|үй"_qs};
     QTest::addRow("ansi") << encode(u"Абзац|абзац\r\n", Encoding::Ansi) << QStringList{u"Абзац|абзац"_qs};
     QTest::addRow("0 bytes") << QByteArray() << QStringList();
     QTest::addRow("just the mark") << QByteArray("\xFF\xFE") << QStringList();

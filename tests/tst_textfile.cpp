@@ -1,6 +1,9 @@
 #include "textfile.h"
+#include "textservices.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace textfile;
@@ -38,6 +41,10 @@ private Q_SLOTS:
     void decoding_data();
     void decoding();
     void decodingInPiecesMatchesWhole();
+    void encoding_data();
+    void encoding();
+    void readingInBlocks_data();
+    void readingInBlocks();
     void droppedText_data();
     void droppedText();
     void lines_data();
@@ -54,7 +61,23 @@ void TestTextFile::decoding_data()
     QTest::addRow("utf-16be") << QByteArray("\xFE\xFF") + utf16(sample, false) << sample;
     QTest::addRow("utf-8") << QByteArray("\xEF\xBB\xBF") + sample.toUtf8() << sample;
     QTest::addRow("ansi") << QByteArray("\xCF\xF0\xE8|a") << u"При|a"_qs;
-    QTest::addRow("utf-8 without mark is ansi") << u"ё"_qs.toUtf8() << u"С‘"_qs;
+    QTest::addRow("utf-8 four bytes") << QByteArray("\xEF\xBB\xBF") + u"a😀|ң"_qs.toUtf8() << u"a😀|ң"_qs;
+    QTest::addRow("utf-8 longer form than needed") << QByteArray("\xEF\xBB\xBF\xC1\x81") << u"A"_qs;
+
+    // Without a mark: UTF-8 when the bytes are strict UTF-8 throughout with a multi-byte
+    // sequence, windows-1251 otherwise.
+    QTest::addRow("utf-8 without mark") << u"ё"_qs.toUtf8() << u"ё"_qs;
+    QTest::addRow("utf-8 without mark, kyrgyz and an emoji")
+        << u"Өкмөт|өкмөт 😀\r\n"_qs.toUtf8() << u"Өкмөт|өкмөт 😀\r\n"_qs;
+    QTest::addRow("utf-8 without mark, a windows-1251 byte at the end") << u"ё"_qs.toUtf8() + "\xCF" << u"С‘П"_qs;
+    QTest::addRow("utf-8 without mark, cut at the end") << QByteArray("ab\xD1") << u"abС"_qs;
+    QTest::addRow("without mark, a longer form is windows-1251") << QByteArray("\xC1\x81") << u"БЃ"_qs;
+    QTest::addRow("without mark, a surrogate is windows-1251") << QByteArray("\xED\xA0\x80") << u"н\u00A0Ђ"_qs;
+    QTest::addRow("without mark, beyond U+10FFFF is windows-1251") << QByteArray("\xF4\x90\x80\x80") << u"фђЂЂ"_qs;
+    QTest::addRow("without mark, valid up to a nul, then not")
+        << u"ё"_qs.toUtf8() + QByteArray("\0\xFF", 2) << u"С‘"_qs;
+    QTest::addRow("utf-8 without mark up to a nul")
+        << u"ё"_qs.toUtf8() + QByteArray("\0", 1) + u"ж"_qs.toUtf8() << u"ё"_qs;
 
     QTest::addRow("empty file") << QByteArray() << QString();
     QTest::addRow("one byte is ansi") << QByteArray("A") << u"A"_qs;
@@ -89,6 +112,15 @@ void TestTextFile::decoding_data()
                                                             6)
                                               << QString();
     QTest::addRow("utf-8 three bytes") << QByteArray("\xEF\xBB\xBF\xE2\x80\xA8") << u"\u2028"_qs;
+    QTest::addRow("utf-8 four-byte sequence cut") << QByteArray("\xEF\xBB\xBF"
+                                                                "a\xF0\x9F\x98")
+                                                  << QString();
+    QTest::addRow("utf-8 beyond U+10FFFF") << QByteArray("\xEF\xBB\xBF"
+                                                         "a\xF4\x90\x80\x80")
+                                           << QString();
+    QTest::addRow("utf-8 byte that starts no sequence") << QByteArray("\xEF\xBB\xBF"
+                                                                      "a\xF8\x80\x80\x80\x80")
+                                                        << QString();
 
     QTest::addRow("nul ends utf-8") << QByteArray("\xEF\xBB\xBF"
                                                   "ab\0cd",
@@ -116,8 +148,18 @@ void TestTextFile::decodingInPiecesMatchesWhole()
                                      QByteArray("\xEF\xBB\xBF")};
     for (int round = 0; round < 3000; ++round) {
         QByteArray bytes = marks.at(random.bounded(marks.size()));
-        const QString text = u"Аб ңү|x\tё\r\n"_qs.repeated(1 + random.bounded(4));
-        bytes += random.bounded(2) ? text.toUtf8() : utf16(text, true);
+        const QString text = u"Аб ңү|x\tё😀\r\n"_qs.repeated(1 + random.bounded(4));
+        switch (random.bounded(3)) {
+        case 0:
+            bytes += text.toUtf8();
+            break;
+        case 1:
+            bytes += utf16(text, true);
+            break;
+        default:
+            bytes += textservices::toAnsi(u"Аб |x\tё\r\n"_qs.repeated(1 + random.bounded(4)));
+            break;
+        }
         if (random.bounded(4) == 0)
             bytes[random.bounded(bytes.size())] = static_cast<char>(random.bounded(256)); // noise
         if (random.bounded(4) == 0)
@@ -129,8 +171,70 @@ void TestTextFile::decodingInPiecesMatchesWhole()
             decoder.feed(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
             at += piece;
         }
-        QCOMPARE(decoder.finish(), decode(bytes));
+        const DecodedText whole = decodeWhole(bytes);
+        QCOMPARE(decoder.finish(), whole.text);
+        QCOMPARE(decoder.droppedText(), whole.dropped);
     }
+}
+
+void TestTextFile::encoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF"
+                                                   "a")
+                                     << Encoding::Utf8;
+    QTest::addRow("utf-8 without mark") << u"Үй"_qs.toUtf8() << Encoding::Utf8;
+    QTest::addRow("plain ascii") << QByteArray("abc") << Encoding::Ansi;
+    QTest::addRow("windows-1251") << textservices::toAnsi(u"Закон"_qs) << Encoding::Ansi;
+    QTest::addRow("utf-8, then windows-1251")
+        << u"Закон"_qs.toUtf8() + textservices::toAnsi(u"Закон"_qs) << Encoding::Ansi;
+    QTest::addRow("utf-16le") << QByteArray("\xFF\xFE") << Encoding::Utf16LE;
+}
+
+void TestTextFile::encoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Encoding, encoding);
+    TextDecoder decoder;
+    decoder.feed(bytes);
+    decoder.finish();
+    QCOMPARE(decoder.encoding(), encoding);
+}
+
+void TestTextFile::readingInBlocks_data()
+{
+    // The file is read in blocks of 256 KiB: Cyrillic in UTF-8 up to a few bytes before the first
+    // boundary, then a tail whose sequences straddle it.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    constexpr qsizetype kBlock = 256 << 10;
+    const QString cyrillic = u"ж"_qs.repeated((kBlock - 6) / 2);
+    const QByteArray mark("\xEF\xBB\xBF");
+    QTest::addRow("emoji after a mark") << mark + "a" + cyrillic.toUtf8() + u"😀|үй"_qs.toUtf8()
+                                        << u"a"_qs + cyrillic + u"😀|үй"_qs;
+    QTest::addRow("emoji without a mark")
+        << QByteArray("abc") + cyrillic.toUtf8() + u"😀|үй"_qs.toUtf8() << u"abc"_qs + cyrillic + u"😀|үй"_qs;
+    // Not UTF-8 after all: the first block is decoded again in the code page.
+    const QByteArray windows = QByteArray("abcd") + cyrillic.toUtf8() + "\xD1\x91\xCF";
+    QTest::addRow("windows-1251 after a long utf-8 start") << windows << textservices::fromAnsi(windows);
+}
+
+void TestTextFile::readingInBlocks()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"text.txt"_qs);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    const DecodedText read = readFile(path);
+    QCOMPARE(read.bytes, bytes.size());
+    QVERIFY(!read.dropped);
+    QCOMPARE(read.text.size(), text.size());
+    QVERIFY(read.text == text);
 }
 
 void TestTextFile::droppedText_data()
@@ -148,6 +252,11 @@ void TestTextFile::droppedText_data()
                                                      6)
                                        << true;
     QTest::addRow("a nul at the very end") << QByteArray("ab\0", 3) << false;
+    QTest::addRow("utf-8 with an emoji") << QByteArray("\xEF\xBB\xBF") + u"😀|a"_qs.toUtf8() << false;
+    QTest::addRow("utf-8 without mark") << u"Үй|үй"_qs.toUtf8() << false;
+    QTest::addRow("utf-8 without mark, after a nul")
+        << u"ё"_qs.toUtf8() + QByteArray("\0", 1) + u"ж"_qs.toUtf8() << true;
+    QTest::addRow("windows-1251 found after a nul") << u"ё"_qs.toUtf8() + QByteArray("\0\xFF", 2) << true;
     QTest::addRow("ansi after a nul") << QByteArray("a\0b", 3) << true;
     QTest::addRow("utf-16 after a nul") << QByteArray("\xFF\xFE"
                                                       "a\0\0\0b\0",

@@ -104,6 +104,8 @@ void TestUserTerms::addKeepsEveryLineOfAHandEditedFile_data()
     QTest::addRow("utf-16be") << Encoding::Utf16BE << russian + QStringList{u"Өкмөт|өкмөт"_qs};
     QTest::addRow("utf-8") << Encoding::Utf8 << russian + QStringList{u"Өкмөт|өкмөт"_qs};
     QTest::addRow("windows-1251") << Encoding::Ansi << russian;
+    QTest::addRow("utf-8 with an emoji") << Encoding::Utf8 << russian + QStringList{u"Күн|күн ☀️😀"_qs};
+    QTest::addRow("utf-8 without a mark") << Encoding::Utf8WithoutMark << russian + QStringList{u"Өкмөт|өкмөт 😀"_qs};
 }
 
 void TestUserTerms::addKeepsEveryLineOfAHandEditedFile()
@@ -237,8 +239,9 @@ void TestUserTerms::damagedFileIsNotWrittenOver_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     // Read by the file's rules these give fewer lines than the file holds.
-    QTest::addRow("utf-8 with a four-byte sequence")
-        << QByteArray("\xEF\xBB\xBF") + u"Закон|мыйзам\r\nСуд|сот 😀\r\nНалог|салык\r\n"_qs.toUtf8();
+    QTest::addRow("utf-8 with a four-byte sequence cut short")
+        << QByteArray("\xEF\xBB\xBF") + u"Закон|мыйзам\r\nСуд|сот "_qs.toUtf8() + "\xF0\x9F\x98" +
+               u"\r\nНалог|салык\r\n"_qs.toUtf8();
     QTest::addRow("a nul between lines") << encode(QString(u"Закон|мыйзам\r\n"_qs + QChar(u'\0') + u"Суд|сот\r\n"_qs),
                                                    Encoding::Utf16LE);
     QTest::addRow("utf-16 with a last odd byte") << encode(u"Закон|мыйзам\r\n"_qs, Encoding::Utf16LE) + "x";

@@ -19,18 +19,79 @@ bool isContinuation(unsigned char b)
     return (b & 0xC0) == 0x80;
 }
 
-// Bytes that follow a lead byte: a lead with bit 5 set starts a sequence of three bytes,
-// any other byte of 0x80 or above one of two.
-int continuationCount(unsigned char lead)
+// How many bytes the sequence that a lead byte starts takes; 0 for a byte that starts none (a
+// continuation byte, or 0xF8 and above).
+int sequenceLength(unsigned char lead)
 {
-    return (lead & 0x20) ? 2 : 1;
+    if (lead < 0x80)
+        return 1;
+    if (lead < 0xC0)
+        return 0;
+    if (lead < 0xE0)
+        return 2;
+    if (lead < 0xF0)
+        return 3;
+    if (lead < 0xF8)
+        return 4;
+    return 0;
 }
 
-char16_t sequenceValue(const unsigned char* s, int continuations)
+char32_t sequenceValue(const unsigned char* s, int length)
 {
-    if (continuations == 1)
-        return static_cast<char16_t>(((s[0] & 0x1F) << 6) | (s[1] & 0x3F));
-    return static_cast<char16_t>(((s[0] & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F));
+    switch (length) {
+    case 1:
+        return s[0];
+    case 2:
+        return ((s[0] & 0x1F) << 6) | (s[1] & 0x3F);
+    case 3:
+        return ((s[0] & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+    default:
+        return ((s[0] & 0x07) << 18) | ((s[1] & 0x3F) << 12) | ((s[2] & 0x3F) << 6) | (s[3] & 0x3F);
+    }
+}
+
+// Whether a value is written in the only form that strict UTF-8 allows: the shortest, and not a
+// surrogate. Only such bytes are taken for UTF-8 without a mark; they also give back exactly the
+// same bytes when the text is encoded again.
+bool isShortestForm(char32_t value, int length)
+{
+    switch (length) {
+    case 2:
+        return value >= 0x80;
+    case 3:
+        return value >= 0x800 && (value < 0xD800 || value > 0xDFFF);
+    case 4:
+        return value >= 0x10000 && value <= 0x10FFFF;
+    default:
+        return true;
+    }
+}
+
+enum class Sequence
+{
+    Whole,
+    Cut, // the bytes end inside it
+    Broken,
+};
+
+// Reads the sequence at the start of the available bytes s[0..available).
+Sequence readSequence(const unsigned char* s, qsizetype available, bool strict, char32_t* value, int* length)
+{
+    *length = sequenceLength(s[0]);
+    if (*length == 0)
+        return Sequence::Broken;
+    for (int i = 1; i < std::min<qsizetype>(*length, available); ++i) {
+        if (!isContinuation(s[i]))
+            return Sequence::Broken;
+    }
+    if (available < *length)
+        return Sequence::Cut;
+    *value = sequenceValue(s, *length);
+    // With a mark, a longer form than needed is taken for its value; a value that UTF-16 cannot
+    // hold is broken all the same.
+    if (strict ? !isShortestForm(*value, *length) : *value > 0x10FFFF)
+        return Sequence::Broken;
+    return Sequence::Whole;
 }
 
 } // namespace
@@ -66,6 +127,7 @@ void TextDecoder::start(Encoding encoding, qsizetype skip)
 {
     m_started = true;
     m_encoding = encoding;
+    m_guessing = encoding == Encoding::Ansi; // UTF-8 until a byte says otherwise
     if (m_expectedBytes > skip) {
         const qint64 rest = m_expectedBytes - skip;
         reserveFor(
@@ -95,19 +157,27 @@ void TextDecoder::decode(QByteArrayView bytes)
         decodeUtf8(p, end);
         break;
     case Encoding::Ansi:
+        if (m_guessing)
+            decodeUtf8(p, end);
+        else
+            decodeAnsi(p, end);
+        break;
+    }
+}
+
+void TextDecoder::decodeAnsi(const unsigned char* p, const unsigned char* end)
+{
+    if (m_ended) {
+        m_dropped = m_dropped || p < end;
+        return;
+    }
+    reserveFor(end - p);
+    for (; p < end; ++p) {
+        push(textservices::fromAnsiByte(static_cast<char>(*p)));
         if (m_ended) {
-            m_dropped = true;
+            m_dropped = m_dropped || p + 1 < end;
             return;
         }
-        reserveFor(end - p);
-        for (; p < end; ++p) {
-            push(textservices::fromAnsiByte(static_cast<char>(*p)));
-            if (m_ended) {
-                m_dropped = m_dropped || p + 1 < end;
-                return;
-            }
-        }
-        break;
     }
 }
 
@@ -141,79 +211,117 @@ void TextDecoder::decodeUtf16(const unsigned char* p, const unsigned char* end)
 void TextDecoder::decodeUtf8(const unsigned char* p, const unsigned char* end)
 {
     reserveFor(end - p + m_pendingCount);
+    const bool strict = m_guessing;
+    char32_t value = 0;
+    int length = 0;
 
     // Finish a sequence that the previous piece cut off.
     if (m_pendingCount > 0) {
-        unsigned char sequence[3] = {m_pending[0], m_pending[1], 0};
-        int have = m_pendingCount;
-        const int need = continuationCount(sequence[0]) + 1;
-        while (have < need && p < end)
-            sequence[have++] = *p++;
-        for (int i = 1; i < have; ++i) {
-            if (!isContinuation(sequence[i])) {
+        unsigned char sequence[4];
+        std::copy(m_pending, m_pending + m_pendingCount, sequence);
+        const int had = m_pendingCount;
+        const int taken = static_cast<int>(std::min<qsizetype>(4 - had, end - p));
+        std::copy(p, p + taken, sequence + had);
+        switch (readSequence(sequence, had + taken, strict, &value, &length)) {
+        case Sequence::Broken:
+            if (strict) {
+                m_pendingCount = 0;
+                fallBackToAnsi(sequence, had, p, end);
+            } else {
                 m_broken = true;
-                return;
             }
-        }
-        if (have < need) {
-            std::copy(sequence, sequence + have, m_pending);
-            m_pendingCount = have;
             return;
+        case Sequence::Cut:
+            std::copy(sequence, sequence + had + taken, m_pending);
+            m_pendingCount = had + taken;
+            return;
+        case Sequence::Whole:
+            break;
         }
         m_pendingCount = 0;
-        push(sequenceValue(sequence, need - 1));
+        p += length - had;
+        m_sawMultiByte = true;
+        if (value >= 0x10000) {
+            push(QChar::highSurrogate(value));
+            push(QChar::lowSurrogate(value));
+        } else {
+            push(static_cast<char16_t>(value));
+        }
     }
 
     auto* out = reinterpret_cast<char16_t*>(m_text.data());
-    qsizetype length = m_length;
+    qsizetype written = m_length;
     while (p < end) {
         if (!m_ended && end - p >= 8) {
-            // Fast path for Cyrillic text: four two-byte sequences in a row, decoded at once.
+            // Fast path for Cyrillic text: four two-byte sequences in a row, decoded at once. Lead
+            // bytes C0 and C1 (longer forms than needed) go the slow way.
             quint64 v;
             std::memcpy(&v, p, 8);
-            if ((v & 0xC0E0C0E0C0E0C0E0ull) == 0x80C080C080C080C0ull && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            const quint64 leadBits = v & 0x001E001E001E001Eull;
+            const bool shortest = ((leadBits - 0x0001000100010001ull) & ~leadBits & 0x8000800080008000ull) == 0;
+            if ((v & 0xC0E0C0E0C0E0C0E0ull) == 0x80C080C080C080C0ull && shortest &&
+                QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
                 const quint64 units = ((v & 0x001F001F001F001Full) << 6) | ((v >> 8) & 0x003F003F003F003Full);
-                const bool hasNul = ((units - 0x0001000100010001ull) & ~units & 0x8000800080008000ull) != 0;
-                if (!hasNul) {
-                    std::memcpy(out + length, &units, 8);
-                    length += 4;
-                    p += 8;
-                    continue;
-                }
+                std::memcpy(out + written, &units, 8);
+                written += 4;
+                p += 8;
+                m_sawMultiByte = true;
+                continue;
             }
         }
-        const unsigned char lead = *p;
-        char16_t unit;
-        if (lead < 0x80) {
-            unit = lead;
-            ++p;
+        if (*p < 0x80) {
+            value = *p++;
         } else {
-            const int continuations = continuationCount(lead);
-            const qsizetype available = end - p - 1;
-            for (int i = 1; i <= std::min<qsizetype>(continuations, available); ++i) {
-                if (!isContinuation(p[i])) {
+            switch (readSequence(p, end - p, strict, &value, &length)) {
+            case Sequence::Broken:
+                m_length = written;
+                if (strict)
+                    fallBackToAnsi(nullptr, 0, p, end);
+                else
                     m_broken = true;
-                    return;
-                }
-            }
-            if (available < continuations) {
+                return;
+            case Sequence::Cut:
                 std::copy(p, end, m_pending); // the rest of the sequence may come with the next piece
                 m_pendingCount = static_cast<int>(end - p);
+                p = end;
+                continue;
+            case Sequence::Whole:
                 break;
             }
-            unit = sequenceValue(p, continuations);
-            p += continuations + 1;
+            p += length;
+            m_sawMultiByte = true;
         }
         if (m_ended) {
             m_dropped = true; // past the NUL nothing is kept, but the bytes must still be well formed
             continue;
         }
-        if (unit == 0)
+        if (value == 0) {
             m_ended = true;
-        else
-            out[length++] = unit;
+        } else if (value >= 0x10000) {
+            out[written++] = QChar::highSurrogate(value);
+            out[written++] = QChar::lowSurrogate(value);
+        } else {
+            out[written++] = static_cast<char16_t>(value);
+        }
     }
-    m_length = length;
+    m_length = written;
+}
+
+void TextDecoder::fallBackToAnsi(const unsigned char* cut, int cutCount, const unsigned char* p,
+                                 const unsigned char* end)
+{
+    // Strict UTF-8 gives back its own bytes when encoded again, so the bytes read so far need
+    // not have been kept. Nothing that followed a NUL is in the text, and none of it would be
+    // kept in the code page either.
+    m_guessing = false;
+    const QByteArray before = QStringView(m_text.constData(), m_length).toUtf8();
+    const bool ended = std::exchange(m_ended, false);
+    m_length = 0;
+    decodeAnsi(reinterpret_cast<const unsigned char*>(before.constData()),
+               reinterpret_cast<const unsigned char*>(before.constData()) + before.size());
+    m_ended = m_ended || ended;
+    decodeAnsi(cut, cut + cutCount);
+    decodeAnsi(p, end);
 }
 
 QString TextDecoder::finish()
@@ -228,6 +336,16 @@ QString TextDecoder::finish()
             start(Encoding::Ansi, 0); // too short for a UTF-8 mark
         const qsizetype skip = m_encoding == Encoding::Ansi ? 0 : 2;
         decode(QByteArrayView(head).sliced(std::min(skip, head.size())));
+    }
+    if (m_guessing) {
+        if (m_pendingCount > 0) {
+            // The bytes end inside a sequence: not UTF-8.
+            const int cut = std::exchange(m_pendingCount, 0);
+            fallBackToAnsi(m_pending, cut, nullptr, nullptr);
+        } else if (m_sawMultiByte) {
+            m_encoding = Encoding::Utf8;
+        }
+        m_guessing = false;
     }
     if (m_encoding == Encoding::Utf8 && m_pendingCount > 0)
         m_broken = true; // the text ends inside a sequence

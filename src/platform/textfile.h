@@ -19,8 +19,11 @@ enum class Encoding
 };
 
 // Decodes a text file fed in pieces, in order. The byte-order mark decides the encoding; the
-// text ends at its first NUL. A UTF-8 text in which a lead byte lacks a continuation byte
-// that its sequence needs, even at the very end, decodes to an empty text.
+// text ends at its first NUL. A UTF-8 text in which a sequence is broken (a lead byte lacks a
+// continuation byte that its sequence needs, even at the very end; a byte starts no sequence; a
+// four-byte sequence lies beyond U+10FFFF) decodes to an empty text; four-byte sequences give
+// surrogate pairs. Without a mark, bytes that are valid UTF-8 throughout and hold at least one
+// multi-byte sequence are UTF-8; any other bytes are in the system single-byte code page.
 class TextDecoder
 {
 public:
@@ -30,6 +33,7 @@ public:
     void feed(QByteArrayView bytes);
     QString finish();
 
+    // After finish(): the encoding that the text was decoded from.
     Encoding encoding() const { return m_encoding; }
     // After finish(): whether the text lost something that the bytes held, by the rules above
     // (a broken UTF-8 text, what follows a NUL, a last odd byte of UTF-16). Writing such a text
@@ -39,8 +43,13 @@ public:
 private:
     void start(Encoding encoding, qsizetype skip);
     void decode(QByteArrayView bytes);
+    void decodeAnsi(const unsigned char* p, const unsigned char* end);
     void decodeUtf8(const unsigned char* p, const unsigned char* end);
     void decodeUtf16(const unsigned char* p, const unsigned char* end);
+    // A text without a mark has turned out not to be UTF-8: decodes again, in the code page,
+    // the bytes of the text so far, then the bytes of the sequence that failed (cut, those that
+    // came with earlier pieces, and the rest of this piece from where it starts).
+    void fallBackToAnsi(const unsigned char* cut, int cutCount, const unsigned char* p, const unsigned char* end);
     void reserveFor(qsizetype units);
     void push(char16_t unit)
     {
@@ -56,12 +65,14 @@ private:
     QByteArray m_head; // the first bytes, kept until the mark can be told
     bool m_started = false;
     Encoding m_encoding = Encoding::Ansi;
+    bool m_guessing = false;     // no mark, and every byte so far is strict UTF-8
+    bool m_sawMultiByte = false; // while guessing: a multi-byte sequence has come
     QString m_text;
     qsizetype m_length = 0;
     bool m_ended = false;  // a NUL has ended the text; UTF-8 is still checked to its end
-    bool m_broken = false; // a UTF-8 sequence lacks a continuation byte
+    bool m_broken = false; // a UTF-8 sequence is broken
     bool m_dropped = false;
-    unsigned char m_pending[2] = {0, 0};
+    unsigned char m_pending[3] = {0, 0, 0}; // the start of a sequence that the next piece ends
     int m_pendingCount = 0;
 };
 
