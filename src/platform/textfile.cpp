@@ -1,12 +1,14 @@
 #include "textfile.h"
 
 #include "errors.h"
+#include "fileerrors.h"
 #include "textservices.h"
 
 #include <QFile>
 #include <QSysInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace textfile {
@@ -377,8 +379,12 @@ DecodedText readFile(const QString& path, const std::function<void(qint64 size)>
 {
     constexpr qint64 kReadBlock = 256 << 10;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Не удаётся открыть файл \"%1\".\n%2").arg(path, file.errorString()));
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int code = errno;
+        throw FileError(
+            QStringLiteral("Не удаётся открыть файл \"%1\".\n%2").arg(path, fileerrors::reason(file, code)));
+    }
     const qint64 size = file.size();
     if (checkSize)
         checkSize(size);
@@ -386,9 +392,13 @@ DecodedText readFile(const QString& path, const std::function<void(qint64 size)>
     QByteArray block(std::clamp<qint64>(size, 1, kReadBlock), Qt::Uninitialized);
     qint64 offset = 0;
     for (;;) {
+        errno = 0;
         const qint64 got = file.read(block.data(), block.size());
-        if (got < 0)
-            throw FileError(QStringLiteral("Ошибка чтения файла \"%1\".\n%2").arg(path, file.errorString()));
+        if (got < 0) {
+            const int code = errno;
+            throw FileError(
+                QStringLiteral("Ошибка чтения файла \"%1\".\n%2").arg(path, fileerrors::reason(file, code)));
+        }
         if (got == 0)
             break;
         if (transform)

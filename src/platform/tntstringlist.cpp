@@ -2,11 +2,13 @@
 
 #include "collation.h"
 #include "errors.h"
+#include "fileerrors.h"
 #include "textfile.h"
 
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -288,11 +290,16 @@ void TTntStringList::loadFromText(QString text)
 void TTntStringList::saveToFile(const QString& path) const
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("Не удаётся создать файл \"%1\".\n%2").arg(path, file.errorString()));
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        const int code = errno;
+        throw FileError(
+            QStringLiteral("Не удаётся создать файл \"%1\".\n%2").arg(path, fileerrors::reason(file, code)));
+    }
 
+    // errno is cleared before each call that may fail, and read at once after it.
     auto fail = [&file, &path]() {
-        const QString reason = file.errorString();
+        const QString reason = fileerrors::reason(file, errno);
         file.cancelWriting();
         return FileError(QStringLiteral("Ошибка записи файла \"%1\".\n%2").arg(path, reason));
     };
@@ -309,16 +316,22 @@ void TTntStringList::saveToFile(const QString& path) const
         putUnit(u'\r');
         putUnit(u'\n');
         if (chunk.size() >= (1 << 16)) {
+            errno = 0;
             if (file.write(chunk) != chunk.size())
                 throw fail();
             chunk.clear();
         }
     }
+    errno = 0;
     if (file.write(chunk) != chunk.size())
         throw fail();
     // QSaveFile's commit() does not notice a flush that fails (a full disk, say), and would put
     // a cut-off file in place of the old one: flush first, and give up when that fails.
-    if (!file.flush() || !file.commit())
+    errno = 0;
+    if (!file.flush())
+        throw fail();
+    errno = 0;
+    if (!file.commit())
         throw fail();
 }
 
