@@ -2,8 +2,13 @@
 #include "testfiles.h"
 #include "testutil.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using testutil::readAll;
 
@@ -17,6 +22,17 @@ struct Result
     QString out;
     QString err;
 };
+
+// A device like /dev/full (every write fails: no space left) or /dev/null, made in folder where
+// that can be done; otherwise the system's own, unless this runs as root: a fault that replaced
+// the device with a file would then replace the system's.
+QString device(const QTemporaryDir& folder, const QString& name, unsigned minor)
+{
+    const QString made = folder.filePath(name);
+    if (::mknod(QFile::encodeName(made).constData(), S_IFCHR | 0666, makedev(1, minor)) == 0)
+        return made;
+    return ::geteuid() == 0 ? QString() : u"/dev/"_qs + name;
+}
 
 Result run(const QStringList& args)
 {
@@ -50,6 +66,10 @@ private Q_SLOTS:
     void search();
     void usage_data();
     void usage();
+    void failedWrites_data();
+    void failedWrites();
+    void packingToADevice();
+    void programReportsAFullStandardOutput();
 };
 
 void TestCli::packAndUnpack()
@@ -240,6 +260,76 @@ void TestCli::usage()
     QCOMPARE(result.status, status);
     const QString all = result.out + result.err;
     QVERIFY2(all.contains(text), qPrintable(all));
+}
+
+void TestCli::failedWrites_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addRow("list") << QStringList{u"list"_qs, u"DIR"_qs};
+    QTest::addRow("lookup") << QStringList{u"lookup"_qs, u"DIR"_qs, u"закон"_qs};
+    QTest::addRow("search") << QStringList{u"search"_qs, u"DIR"_qs, u"мыйзам"_qs};
+    QTest::addRow("help") << QStringList{u"--help"_qs};
+}
+
+void TestCli::failedWrites()
+{
+    // The output goes to a device on which every write fails: whatever the command found, it
+    // says so and fails.
+    QFETCH(QStringList, args);
+    QTemporaryDir dir;
+    writeDictionary(dir.path(), QStringList{u"Закон|мыйзам"_qs} + fillerEntries(100));
+    args.replaceInStrings(u"DIR"_qs, dir.path());
+    QFile full(u"/dev/full"_qs);
+    if (!full.open(QIODevice::WriteOnly))
+        QSKIP("no /dev/full here");
+    QTextStream out(&full);
+    QString err;
+    QTextStream errStream(&err);
+    QCOMPARE(bilimordic::run(args, out, errStream), bilimordic::kExitFailure);
+    errStream.flush();
+    QCOMPARE(err, u"bilimor-dic: cannot write the output: На диске не осталось свободного места.\n"_qs);
+}
+
+void TestCli::packingToADevice()
+{
+    QTemporaryDir dir;
+    const QString full = device(dir, u"full"_qs, 7);
+    const QString null = device(dir, u"null"_qs, 3);
+    if (full.isEmpty() || null.isEmpty())
+        QSKIP("no devices like /dev/full and /dev/null can be made here");
+    writeFile(dir.filePath(u"source.txt"_qs), QByteArray("\xEF\xBB\xBFЗакон|мыйзам\r\n"));
+    for (const QString& command : {u"pack"_qs, u"unpack"_qs}) {
+        const Result result = run({command, dir.filePath(u"source.txt"_qs), full});
+        QCOMPARE(result.status, bilimordic::kExitFailure);
+        QCOMPARE(result.err, u"bilimor-dic: cannot write %1: На диске не осталось свободного места.\n"_qs.arg(full));
+        // Written to as it is, never replaced by a file.
+        QVERIFY(!QFileInfo(full).isFile());
+    }
+    // A device that takes the bytes is written to, and the command succeeds.
+    QCOMPARE(run({u"unpack"_qs, dir.filePath(u"source.txt"_qs), null}).status, 0);
+    QVERIFY(!QFileInfo(null).isFile());
+
+    const Result unreadable = run({u"unpack"_qs, dir.path(), dir.filePath(u"out.txt"_qs)});
+    QCOMPARE(unreadable.status, bilimordic::kExitFailure);
+    QCOMPARE(unreadable.err, u"bilimor-dic: cannot read %1: На месте файла находится папка.\n"_qs.arg(dir.path()));
+}
+
+void TestCli::programReportsAFullStandardOutput()
+{
+    // What the C library holds of standard output reaches the system only at the end.
+    if (!QFile::exists(u"/dev/full"_qs))
+        QSKIP("no /dev/full here");
+    QTemporaryDir dir;
+    writeDictionary(dir.path(), QStringList{u"Закон|мыйзам"_qs} + fillerEntries(100));
+    for (const QStringList& args : {QStringList{u"lookup"_qs, dir.path(), u"закон"_qs}, QStringList{u"--help"_qs}}) {
+        QProcess program;
+        program.setStandardOutputFile(u"/dev/full"_qs);
+        program.start(QStringLiteral(BILIMOR_DIC), args);
+        QVERIFY(program.waitForFinished());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), bilimordic::kExitFailure);
+        QVERIFY(QString::fromUtf8(program.readAllStandardError()).contains(u"cannot write the output"_qs));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -4,6 +4,7 @@
 #include "dictionarystore.h"
 #include "errors.h"
 #include "exactsearch.h"
+#include "fileerrors.h"
 #include "fulltextsearch.h"
 #include "incrementallookup.h"
 
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <functional>
 #include <map>
 
@@ -39,7 +41,8 @@ const QString kUsage =
                    "Output is UTF-8, one entry a line; the TABs that separate translation lines are kept.\n"
                    "Exit status: 0 on success, 1 when lookup selects no entry or search finds none (or its\n"
                    "text is shorter than 2 characters), 2 when a dictionary or file cannot be read or\n"
-                   "written, 64 for a usage error.\n");
+                   "written, 64 for a usage error. A write that fails on any output, standard output\n"
+                   "included (a full disk, /dev/full), gives a message and 2, whatever the command found.\n");
 
 // The viewer's message boxes, written to the error stream.
 ErrorMessage messagesTo(QTextStream& err)
@@ -58,18 +61,48 @@ int usageError(QTextStream& err, const QString& problem)
     return kExitUsage;
 }
 
+// Writes bytes to path. A regular file, or none yet, is replaced whole once all is written; anything
+// else (a device such as /dev/null, a pipe) is written to as it is, never replaced by a file.
+bool writeWhole(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        QFile target(path);
+        errno = 0;
+        if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.flush()) {
+            *reason = fileerrors::reason(target, errno);
+            return false;
+        }
+        return true;
+    }
+    QSaveFile target(path);
+    errno = 0;
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.flush() ||
+        !target.commit()) {
+        *reason = fileerrors::reason(target, errno);
+        return false;
+    }
+    return true;
+}
+
 int scrambleFile(const QStringList& args, QTextStream& err)
 {
     QFile source(args.at(0));
-    if (!source.open(QIODevice::ReadOnly)) {
-        err << "bilimor-dic: cannot read " << args.at(0) << ": " << source.errorString() << Qt::endl;
+    errno = 0;
+    bool read = source.open(QIODevice::ReadOnly);
+    QByteArray bytes;
+    if (read) {
+        bytes = source.readAll();
+        read = source.error() == QFileDevice::NoError;
+    }
+    if (!read) {
+        err << "bilimor-dic: cannot read " << args.at(0) << ": " << fileerrors::reason(source, errno) << Qt::endl;
         return kExitFailure;
     }
-    const QByteArray bytes = dictionaryfile::scrambled(source.readAll());
-    QSaveFile target(args.at(1));
-    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.flush() ||
-        !target.commit()) {
-        err << "bilimor-dic: cannot write " << args.at(1) << ": " << target.errorString() << Qt::endl;
+    dictionaryfile::scramble(bytes.data(), bytes.size());
+    QString reason;
+    if (!writeWhole(args.at(1), bytes, &reason)) {
+        err << "bilimor-dic: cannot write " << args.at(1) << ": " << reason << Qt::endl;
         return kExitFailure;
     }
     return kExitOk;
@@ -100,9 +133,8 @@ int listEntries(const QStringList& args, QTextStream& out, QTextStream& err)
     DictionaryStore store(args.at(0));
     if (!load(store, err))
         return kExitFailure;
-    for (qsizetype i = 0; i < store.count(); ++i)
+    for (qsizetype i = 0; i < store.count() && out.status() == QTextStream::Ok; ++i)
         printEntry(store, i, out);
-    out.flush();
     return kExitOk;
 }
 
@@ -164,13 +196,12 @@ int searchEntries(const QStringList& args, QTextStream& out, QTextStream& err)
         return kExitFailure;
     const std::vector<bool> hits = lookup::SearchIndex(store.TermList(), store.TranslationList()).findHits(text);
     qsizetype found = 0;
-    for (qsizetype i = 0; i < store.count(); ++i) {
+    for (qsizetype i = 0; i < store.count() && out.status() == QTextStream::Ok; ++i) {
         if (hits[static_cast<size_t>(i)]) {
             printEntry(store, i, out);
             ++found;
         }
     }
-    out.flush();
     return found > 0 ? kExitOk : kExitNotFound;
 }
 
@@ -182,15 +213,12 @@ struct Command
     QStringList options = {};
 };
 
-} // namespace
-
-int run(const QStringList& args, QTextStream& out, QTextStream& err)
+int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     if (args.isEmpty())
         return usageError(err, QStringLiteral("no command given."));
     if (args.first() == u"--help" || args.first() == u"-h" || args.first() == u"help") {
         out << kUsage;
-        out.flush();
         return kExitOk;
     }
 
@@ -214,6 +242,30 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         return usageError(
             err, QStringLiteral("'%1' takes %2 argument(s).").arg(args.first()).arg(command->second.argumentCount));
     return command->second.run(rest + options, out, err);
+}
+
+// Whatever the command found, output that did not all reach its place (a full disk, /dev/full) is
+// a failure: the last of it is written here, and a write that failed on the way is reported.
+int checkOutput(int status, QTextStream& out, QTextStream& err)
+{
+    errno = 0;
+    out.flush();
+    const int code = errno;
+    if (out.status() != QTextStream::Ok) {
+        const auto* file = qobject_cast<const QFileDevice*>(out.device());
+        err << "bilimor-dic: cannot write the output: "
+            << (file ? fileerrors::reason(*file, code) : QStringLiteral("Причина неизвестна.")) << Qt::endl;
+        return kExitFailure;
+    }
+    err.flush();
+    return err.status() == QTextStream::Ok ? status : kExitFailure;
+}
+
+} // namespace
+
+int run(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    return checkOutput(runCommand(args, out, err), out, err);
 }
 
 } // namespace bilimordic
