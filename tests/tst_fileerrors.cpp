@@ -37,6 +37,7 @@ void TestFileErrors::reasonTexts_data()
     QTest::addRow("not found") << ENOENT << u"Файл или папка не найдены."_qs;
     QTest::addRow("read-only file system") << EROFS << u"Файловая система доступна только для чтения."_qs;
     QTest::addRow("file too large") << EFBIG << u"Файл слишком велик."_qs;
+    QTest::addRow("input or output failed") << EIO << u"Ошибка ввода-вывода."_qs;
     QTest::addRow("another failure has no text of its own") << EMFILE << QString();
     QTest::addRow("no failure") << 0 << QString();
 }

@@ -110,14 +110,24 @@ void TestMainWindow::startWithoutDictionary()
 void TestMainWindow::loadThatFails_data()
 {
     QTest::addColumn<QByteArray>("dictionary");
-    QTest::addRow("empty file") << QByteArray("");
-    QTest::addRow("no entries") << QByteArray("\xEF\xBB\xBFno bar");
+    QTest::addColumn<QString>("reason"); // for a file that cannot be read: which, and why
+    QTest::addRow("empty file") << QByteArray("") << u"Файл \"%1\" пуст."_qs;
+    QTest::addRow("no entries") << QByteArray("\xEF\xBB\xBFno bar") << QString();
+    QTest::addRow("a folder in its place")
+        << QByteArray() << u"Не удаётся открыть файл \"%1\".\nНа месте файла находится папка."_qs;
 }
 
 void TestMainWindow::loadThatFails()
 {
     QFETCH(QByteArray, dictionary);
-    writeDictionary(m_dir->path(), dictionary);
+    QFETCH(QString, reason);
+    const QString path = m_dir->filePath(u"Bilimor.dic"_qs);
+    if (dictionary.isNull()) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        writeDictionary(m_dir->path(), dictionary);
+    }
     MessageRecorder messages;
     messages.answers = {application::MessageAnswer::Ok, application::MessageAnswer::Cancel};
     QList<bool> lockedAndBusy;
@@ -128,7 +138,8 @@ void TestMainWindow::loadThatFails()
     QVERIFY(!lockedAndBusy.contains(false)); // the boxes come while the load holds both
     const application::MessageRequest& last = messages.requests.last();
     QCOMPARE(last.caption, u"Кевортан"_qs);
-    QCOMPARE(last.text, u"Произошла ошибка при загрузски словаря. \r\nПереустановите программу."_qs);
+    QCOMPARE(last.text, u"Произошла ошибка при загрузски словаря. \r\nПереустановите программу."_qs +
+                            (reason.isEmpty() ? QString() : u"\r\n\r\n"_qs + reason.arg(path)));
     QCOMPARE(last.icon, application::MessageIcon::None);
     QCOMPARE(last.buttons, application::MessageButtons::OkCancel);
     QCOMPARE(lockedWindow(), nullptr);

@@ -8,7 +8,7 @@
 namespace fileerrors {
 namespace {
 
-constexpr int kKnownCodes[] = {ENOSPC, EDQUOT, EACCES, EPERM, EISDIR, ENOENT, EROFS, EFBIG};
+constexpr int kKnownCodes[] = {ENOSPC, EDQUOT, EACCES, EPERM, EISDIR, ENOENT, EROFS, EFBIG, EIO};
 
 } // namespace
 
@@ -30,6 +30,8 @@ QString reasonText(int code)
         return QStringLiteral("Файловая система доступна только для чтения.");
     case EFBIG:
         return QStringLiteral("Файл слишком велик.");
+    case EIO:
+        return QStringLiteral("Ошибка ввода-вывода.");
     default:
         return {};
     }

@@ -4,6 +4,7 @@
 #include "application.h"
 #include "controls.h"
 #include "entryview.h"
+#include "errors.h"
 #include "incrementallookup.h"
 #include "platforminfo.h"
 #include "searchview.h"
@@ -173,6 +174,9 @@ void TForm1::FormCreate(QObject* Sender)
         application::setScreenCursor(application::TCursor::crHourGlass);
         try {
             load_dic();
+        } catch (const FileError& error) {
+            // Which file could not be read, and why.
+            ShowLoadError(kLoadErrorText + u"\r\n\r\n" + error.message());
         } catch (const std::exception&) {
             ShowLoadError(kLoadErrorText);
         }
