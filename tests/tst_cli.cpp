@@ -58,6 +58,7 @@ private Q_SLOTS:
     void listReportsMessagesOnStderr();
     void listFailures_data();
     void listFailures();
+    void userTermsThatCannotBeRead();
     void lookup_data();
     void lookup();
     void lookupView_data();
@@ -133,6 +134,25 @@ void TestCli::listFailures()
     QCOMPARE(result.status, bilimordic::kExitFailure);
     QCOMPARE(result.out, QString());
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
+}
+
+void TestCli::userTermsThatCannotBeRead()
+{
+    // The dictionary is listed, as the viewer lists it, with the viewer's message; the check fails.
+    QTemporaryDir dir;
+    writeDictionary(dir.path(), QStringList{u"Суд|сот"_qs} + fillerEntries(100));
+    const QString userTerms = dir.filePath(u"Термины пользователя.txt"_qs);
+    QVERIFY(QDir().mkpath(userTerms));
+    for (const QStringList& args :
+         {QStringList{u"list"_qs, dir.path()}, QStringList{u"lookup"_qs, dir.path(), u"суд"_qs},
+          QStringList{u"search"_qs, dir.path(), u"сот"_qs}}) {
+        const Result result = run(args);
+        QCOMPARE(result.status, bilimordic::kExitFailure);
+        QVERIFY(result.out.startsWith(u"Суд|сот\n"_qs));
+        QVERIFY2(result.err.contains(u"Термины пользователя не загружены.\nНе удаётся открыть файл \"%1\".\nНа месте "
+                                     u"файла находится папка."_qs.arg(userTerms)),
+                 qPrintable(result.err));
+    }
 }
 
 void TestCli::lookup_data()

@@ -100,6 +100,10 @@ private Q_SLOTS:
     void userTerms();
     void userTermsInEveryEncoding_data();
     void userTermsInEveryEncoding();
+    void userEntries();
+    void userTermsThatCannotBeRead_data();
+    void userTermsThatCannotBeRead();
+    void damagedUserTerms();
     void firstLetterIndex_data();
     void firstLetterIndex();
     void letterSectionsSpanEveryRun();
@@ -291,6 +295,93 @@ void TestDictionaryStore::userTermsInEveryEncoding()
     QCOMPARE(f.entries(), expected);
 }
 
+void TestDictionaryStore::userEntries()
+{
+    // Which entries the user's lines make: a line equal to a dictionary line (case aside) makes
+    // none, a line given twice makes one.
+    Fixture f;
+    writeDictionary(f.dir.path(), {u"Закон|мыйзам"_qs, u"Суд|сот"_qs});
+    writeUserTerms(f.dir.path(), {u"Абзац|абзац"_qs, u"закон|МЫЙЗАМ"_qs, u"Закон|укук"_qs, u"без черты"_qs,
+                                  u"Абзац|абзац"_qs, u"|пустой"_qs});
+    QVERIFY(f.load());
+    QCOMPARE(f.entries(),
+             (QStringList{u"|пустой"_qs, u"Абзац|абзац"_qs, u"Закон|мыйзам"_qs, u"Закон|укук"_qs, u"Суд|сот"_qs}));
+    QList<bool> fromUser;
+    for (qsizetype i = 0; i < f.store.count(); ++i)
+        fromUser.append(f.store.isUserEntry(i));
+    QCOMPARE(fromUser, (QList<bool>{true, true, false, true, false}));
+    QCOMPARE(f.store.userTerms(), DictionaryStore::UserTerms::Read);
+
+    // The next load without the file has none.
+    QVERIFY(QFile::remove(f.store.userTermsPath()));
+    QVERIFY(f.load());
+    for (qsizetype i = 0; i < f.store.count(); ++i)
+        QVERIFY(!f.store.isUserEntry(i));
+}
+
+void TestDictionaryStore::userTermsThatCannotBeRead_data()
+{
+    QTest::addColumn<QString>("breakage");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("a folder in its place")
+        << u"folder"_qs << u"Не удаётся открыть файл \"%1\".\nНа месте файла находится папка."_qs;
+    // Opened, but every read fails.
+    QTest::addRow("a read that fails") << u"/proc/self/mem"_qs
+                                       << u"Ошибка чтения файла \"%1\".\nОшибка ввода-вывода."_qs;
+}
+
+void TestDictionaryStore::userTermsThatCannotBeRead()
+{
+    QFETCH(QString, breakage);
+    QFETCH(QString, reason);
+    Fixture f;
+    writeDictionary(f.dir.path(), kSample + fillerEntries(100));
+    const QString path = f.store.userTermsPath();
+    if (breakage == u"folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        if (!QFile::exists(breakage))
+            QSKIP("no such file here");
+        QVERIFY(QFile::link(breakage, path));
+    }
+
+    // The dictionary is loaded all the same, and the message names the file and says why.
+    QVERIFY(f.load());
+    QCOMPARE(f.store.count(), kSample.size() + 100);
+    verifyConsistent(f);
+    QCOMPARE(f.store.userTerms(), DictionaryStore::UserTerms::Unreadable);
+    QCOMPARE(f.messages.size(), 1);
+    QCOMPARE(f.messages[0].caption, u"Ошибка"_qs);
+    QVERIFY2(f.messages[0].text.startsWith(u"Термины пользователя не загружены.\n"_qs + reason.arg(path)),
+             qPrintable(f.messages[0].text));
+    QVERIFY(f.messages[0].text.endsWith(
+        u"Словарь загружен без них. Добавлять и удалять термины нельзя, пока этот файл не удастся прочитать."_qs));
+
+    // Once it can be read, the next load has its terms.
+    QVERIFY(breakage == u"folder" ? QDir(path).removeRecursively() : QFile::remove(path));
+    writeUserTerms(f.dir.path(), {u"Абзац|абзац"_qs});
+    QVERIFY(f.load());
+    QCOMPARE(f.messages.size(), 1);
+    QCOMPARE(f.store.userTerms(), DictionaryStore::UserTerms::Read);
+    QCOMPARE(f.store.TermList().at(0), u"Абзац"_qs);
+    QVERIFY(f.store.isUserEntry(0));
+}
+
+void TestDictionaryStore::damagedUserTerms()
+{
+    Fixture f;
+    writeDictionary(f.dir.path(), kSample + fillerEntries(100));
+    writeFile(f.store.userTermsPath(), encode(u"Абзац|абзац\r\n"_qs, Encoding::Utf8) + "\xD0");
+    QVERIFY(f.load());
+    QCOMPARE(f.store.count(), kSample.size() + 100);
+    QCOMPARE(f.store.userTerms(), DictionaryStore::UserTerms::Damaged);
+    QCOMPARE(f.messages.size(), 1);
+    QCOMPARE(f.messages[0].text,
+             u"Файл терминов пользователя \"%1\" повреждён: не все его строки удаётся прочитать.\nЗагружены только "
+             u"прочитанные термины. Добавлять и удалять термины нельзя, пока файл не исправлен в текстовом "
+             u"редакторе."_qs.arg(f.store.userTermsPath()));
+}
+
 void TestDictionaryStore::firstLetterIndex_data()
 {
     QTest::addColumn<QStringList>("lines");
@@ -348,7 +439,6 @@ void TestDictionaryStore::failuresLeaveStateUnchanged_data()
     QTest::addRow("dictionary cannot be opened") << u"dictionary is a folder"_qs;
     QTest::addRow("dictionary of 2^31 bytes") << u"huge dictionary"_qs;
     QTest::addRow("empty dictionary") << u"empty dictionary"_qs;
-    QTest::addRow("user terms cannot be opened") << u"user terms is a folder"_qs;
 }
 
 void TestDictionaryStore::failuresLeaveStateUnchanged()
@@ -368,10 +458,8 @@ void TestDictionaryStore::failuresLeaveStateUnchanged()
         QFile file(f.store.dictionaryPath());
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.resize(dictionaryfile::kMaxSize)); // sparse: takes no room on disk
-    } else if (breakage == u"empty dictionary") {
-        writeFile(f.store.dictionaryPath(), QByteArray());
     } else {
-        QVERIFY(QDir().mkpath(f.store.userTermsPath()));
+        writeFile(f.store.dictionaryPath(), QByteArray());
     }
 
     QVERIFY_THROWS_EXCEPTION(PlatformError, f.load());

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using testutil::listOf;
 using testutil::readAll;
 
@@ -81,12 +83,24 @@ void TestStringList::appendAllMatchesAppendingOneByOne()
             user.append(word());
 
         TTntStringList oneByOne = main;
-        for (qsizetype i = 0; i < user.count(); ++i)
-            oneByOne.append(user.at(i));
+        QStringList accepted;
+        for (qsizetype i = 0; i < user.count(); ++i) {
+            if (oneByOne.append(user.at(i)) != -1)
+                accepted.append(user.strings(i));
+        }
         TTntStringList all = main;
-        all.appendAll(user);
+        const QList<qsizetype> added = all.appendAll(user);
         QCOMPARE(all.toStringList(), oneByOne.toStringList());
-        QCOMPARE(main.count() <= all.count(), true);
+        // The indexes given back are those of the lines added: without them the list is as before.
+        QVERIFY(std::is_sorted(added.begin(), added.end()));
+        QStringList addedLines;
+        QStringList rest;
+        for (qsizetype i = 0; i < all.count(); ++i)
+            (added.contains(i) ? addedLines : rest).append(all.strings(i));
+        QCOMPARE(rest, main.toStringList());
+        std::sort(accepted.begin(), accepted.end());
+        std::sort(addedLines.begin(), addedLines.end());
+        QCOMPARE(addedLines, accepted);
     }
 }
 

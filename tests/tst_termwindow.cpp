@@ -56,8 +56,10 @@ private Q_SLOTS:
     void addWhenTheEditHeldTheTerm();
     void deleteTerm();
     void deleteAnswers();
+    void deleteOnlyTheSelectedEntrysLines();
     void deleteWhatCannotBeDeleted();
     void deleteThatCannotRead();
+    void userTermsThatCannotBeRead();
 
 private:
     // Runs the add command; work(dialog) types into the open dialog, which is closed afterwards
@@ -86,7 +88,9 @@ void TestTermWindow::cleanup()
 
 void TestTermWindow::runAdd(const std::function<void(TForm2&)>& work)
 {
-    QTimer::singleShot(0, this, [&] {
+    // Should no dialog open, the timer goes with the context, not later into another test.
+    QObject context;
+    QTimer::singleShot(0, &context, [&] {
         QPointer<TForm2> dialog = qobject_cast<TForm2*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
@@ -271,7 +275,8 @@ void TestTermWindow::addThatCannotWrite()
     QVERIFY(stayedOpen);
     QCOMPARE(messages.requests.size(), 1);
     QCOMPARE(messages.requests[0].icon, application::MessageIcon::Error);
-    QVERIFY(messages.requests[0].text.contains(userPath()));
+    QCOMPARE(messages.requests[0].text,
+             u"Ошибка записи файла \"%1\".\nФайл слишком велик."_qs.arg(userPath())); // the disk is full
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     // The term was taken: on closing, the main window reloads and looks it up, finding nothing.
@@ -312,16 +317,52 @@ void TestTermWindow::deleteTerm()
 
 void TestTermWindow::deleteAnswers()
 {
-    // Two lines of the term: the first declined, the second deleted.
-    writeUserTerms(m_dir->path(), {u"абзац|один"_qs, u"АБЗАЦ|два"_qs});
+    // The selected entry is made by two lines (the second a repeat, case aside): each is asked
+    // about, the first declined, the second deleted. The entry of the same term with another
+    // translation is not asked about.
+    writeUserTerms(m_dir->path(), {u"Абзац|один"_qs, u"абзац|ОДИН"_qs, u"Абзац|два"_qs});
     m_form->FormCreate(nullptr);
-    m_form->vords->setItemIndex(0);
+    QCOMPARE(m_form->vords->count(), 104);
+    m_form->vords->setItemIndex(1);
+    QCOMPARE(m_form->store().TranslationList().at(1), u"один"_qs);
     MessageRecorder messages;
     messages.answers = {application::MessageAnswer::No, application::MessageAnswer::Yes};
     m_form->b_delClick(m_form->b_del);
     QCOMPARE(messages.requests.size(), 2);
-    QCOMPARE(userLines(userPath()), QStringList{u"абзац|один"_qs});
-    QCOMPARE(m_form->vords->count(), 103);
+    QCOMPARE(userLines(userPath()), (QStringList{u"Абзац|один"_qs, u"Абзац|два"_qs}));
+    QCOMPARE(m_form->vords->count(), 104);
+}
+
+void TestTermWindow::deleteOnlyTheSelectedEntrysLines()
+{
+    // A user line with a dictionary term, a user line equal to a dictionary line (merged away),
+    // a note without a bar and an entry with an empty term.
+    writeUserTerms(m_dir->path(),
+                   {u"Закон|укук"_qs, u"закон|мыйзам"_qs, u"заметка без черты"_qs, u"|пустой термин"_qs});
+    m_form->FormCreate(nullptr);
+    QCOMPARE(m_form->vords->count(), 104);
+    MessageRecorder messages;
+
+    m_form->TntEdit1->setText(u"закон"_qs); // the dictionary's entry
+    QCOMPARE(m_form->store().TranslationList().at(m_form->vords->ItemIndex()), u"мыйзам"_qs);
+    m_form->b_delClick(m_form->b_del);
+    QCOMPARE(messages.texts(), QStringList{u"Удалить можно только термины, добавленные пользователем."_qs});
+    QCOMPARE(userLines(userPath()).size(), 4);
+
+    m_form->vords->setItemIndex(0); // the empty term
+    QCOMPARE(m_form->vords->item(0), QString());
+    m_form->b_delClick(m_form->b_del);
+    QCOMPARE(messages.requests.size(), 2);
+    QCOMPARE(messages.requests[1].text, u"Действительно хотите удалить?"_qs);
+    QCOMPARE(userLines(userPath()), (QStringList{u"Закон|укук"_qs, u"закон|мыйзам"_qs, u"заметка без черты"_qs}));
+
+    // The user's entry of the term, beside the dictionary's.
+    const int user = m_form->store().TranslationList().toStringList().indexOf(u"укук"_qs);
+    m_form->vords->setItemIndex(user);
+    m_form->b_delClick(m_form->b_del);
+    QCOMPARE(messages.requests.size(), 3);
+    QCOMPARE(userLines(userPath()), (QStringList{u"закон|мыйзам"_qs, u"заметка без черты"_qs}));
+    QCOMPARE(m_form->vords->count(), 102);
 }
 
 void TestTermWindow::deleteWhatCannotBeDeleted()
@@ -347,6 +388,44 @@ void TestTermWindow::deleteThatCannotRead()
     QCOMPARE(messages.requests.size(), 2);
     QCOMPARE(messages.requests[0].text, u"Удалить можно только термины, добавленные пользователем."_qs);
     QCOMPARE(messages.requests[1].icon, application::MessageIcon::Error); // then the error itself
+}
+
+void TestTermWindow::userTermsThatCannotBeRead()
+{
+    // A folder in the file's place: the dictionary is listed, the user told which file and why.
+    QVERIFY(QDir().mkpath(userPath()));
+    MessageRecorder messages;
+    m_form->FormCreate(nullptr);
+    QCOMPARE(m_form->vords->count(), 102);
+    QCOMPARE(messages.requests.size(), 1);
+    QCOMPARE(messages.requests[0].caption, u"Ошибка"_qs);
+    QCOMPARE(messages.requests[0].text,
+             u"Термины пользователя не загружены.\nНе удаётся открыть файл \"%1\".\nНа месте файла находится "
+             u"папка.\nСловарь загружен без них. Добавлять и удалять термины нельзя, пока этот файл не удастся "
+             u"прочитать."_qs.arg(userPath()));
+
+    // Adding and deleting are refused, with the same words, while it cannot be read.
+    bool opened = false;
+    runAdd([&](TForm2&) { opened = true; });
+    QVERIFY(!opened);
+    m_form->vords->setItemIndex(0);
+    m_form->b_delClick(m_form->b_del);
+    QCOMPARE(messages.texts(), QStringList(3, messages.requests[0].text));
+    QVERIFY(QFileInfo(userPath()).isDir());
+
+    // Once it can be read, adding works again.
+    QVERIFY(QDir(userPath()).removeRecursively());
+    writeUserTerms(m_dir->path(), {u"Где|кайда"_qs});
+    runAdd([&](TForm2& d) {
+        opened = true;
+        typeInto(d.TntEdit1, u"абзац"_qs);
+        typeInto(d.TntMemo1, u"абзац"_qs);
+        QTest::mouseClick(d.Button1, Qt::LeftButton);
+    });
+    QVERIFY(opened);
+    QCOMPARE(messages.requests.size(), 3);
+    QCOMPARE(userLines(userPath()), (QStringList{u"Где|кайда"_qs, u"Абзац|абзац"_qs}));
+    QCOMPARE(m_form->vords->count(), 104);
 }
 
 QTEST_MAIN(TestTermWindow)

@@ -1,3 +1,4 @@
+#include "collation.h"
 #include "errors.h"
 #include "fullfilesystem.h"
 #include "testfiles.h"
@@ -21,6 +22,11 @@ QStringList linesOf(const QString& path)
     return lines.toStringList();
 }
 
+userterms::Entry userEntry(const QString& term, const QString& translation)
+{
+    return {term, translation, true};
+}
+
 // Records what a deletion asked and did.
 struct Deletion
 {
@@ -33,6 +39,11 @@ struct Deletion
     {
         return {[this] { return asked < answers.size() ? answers.at(asked++) : (++asked, true); },
                 [this] { ++reloads; }, [this] { ++onlyUserTerms; }};
+    }
+
+    void run(const QString& path, const std::optional<userterms::Entry>& selected)
+    {
+        userterms::deleteTerm(path, selected, Collation::system(), callbacks());
     }
 };
 
@@ -146,33 +157,54 @@ void TestUserTerms::addThatCannotReadOrWrite()
 void TestUserTerms::deletion_data()
 {
     QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QString>("translation");
+    QTest::addColumn<bool>("fromUserTerms");
     QTest::addColumn<QList<bool>>("answers");
     QTest::addColumn<QStringList>("left");
     QTest::addColumn<int>("asked");
     QTest::addColumn<bool>("onlyUserTerms");
 
-    QTest::addRow("every letter case matches")
-        << QStringList{u"Абв|1"_qs, u"абв|2"_qs, u"АБВ|3"_qs, u"Где|4"_qs} << u"Абв"_qs
-        << QList<bool>{true, false, true} << QStringList{u"абв|2"_qs, u"Где|4"_qs} << 3 << false;
+    // The lines that load as the entry, letter case aside; not a line with another translation.
+    QTest::addRow("the lines that make the entry")
+        << QStringList{u"Абв|1"_qs, u"абв|1"_qs, u"АБВ|2"_qs, u"Где|4"_qs} << u"Абв"_qs << u"1"_qs << true
+        << QList<bool>{false, true} << QStringList{u"Абв|1"_qs, u"АБВ|2"_qs, u"Где|4"_qs} << 2 << false;
+    QTest::addRow("same term, another translation") << QStringList{u"Абв|1"_qs, u"Абв|2"_qs} << u"Абв"_qs << u"2"_qs
+                                                    << true << QList<bool>{} << QStringList{u"Абв|1"_qs} << 1 << false;
     QTest::addRow("the first of three deleted, the rest still looked at")
-        << QStringList{u"Абв|1"_qs, u"Где|2"_qs, u"Еёж|3"_qs} << u"абв"_qs << QList<bool>{}
+        << QStringList{u"Абв|1"_qs, u"Где|2"_qs, u"Еёж|3"_qs} << u"абв"_qs << u"1"_qs << true << QList<bool>{}
         << QStringList{u"Где|2"_qs, u"Еёж|3"_qs} << 1 << false;
-    QTest::addRow("two equal lines, both confirmed") << QStringList{u"Абв|1"_qs, u"Абв|1"_qs, u"Где|2"_qs} << u"Абв"_qs
-                                                     << QList<bool>{} << QStringList{u"Где|2"_qs} << 2 << false;
-    QTest::addRow("declined") << QStringList{u"Абв|1"_qs} << u"Абв"_qs << QList<bool>{false} << QStringList{u"Абв|1"_qs}
-                              << 1 << false;
-    QTest::addRow("a dictionary term") << QStringList{u"Абв|1"_qs} << u"Закон"_qs << QList<bool>{}
-                                       << QStringList{u"Абв|1"_qs} << 0 << true;
-    QTest::addRow("a line without a bar matches an empty term")
-        << QStringList{u"без черты"_qs, u"|пусто"_qs, u"Абв|1"_qs} << QString() << QList<bool>{}
-        << QStringList{u"Абв|1"_qs} << 2 << false;
+    QTest::addRow("two equal lines, both confirmed")
+        << QStringList{u"Абв|1"_qs, u"Абв|1"_qs, u"Где|2"_qs} << u"Абв"_qs << u"1"_qs << true << QList<bool>{}
+        << QStringList{u"Где|2"_qs} << 2 << false;
+    QTest::addRow("declined") << QStringList{u"Абв|1"_qs} << u"Абв"_qs << u"1"_qs << true << QList<bool>{false}
+                              << QStringList{u"Абв|1"_qs} << 1 << false;
+    QTest::addRow("a bar in the translation") << QStringList{u"А|б|в"_qs, u"А|б"_qs} << u"А"_qs << u"б|в"_qs << true
+                                              << QList<bool>{} << QStringList{u"А|б"_qs} << 1 << false;
+    // An empty term takes its own line, never the lines without a bar (notes of the user).
+    QTest::addRow("an empty term") << QStringList{u"без черты"_qs, u"|пусто"_qs, u"Абв|1"_qs, QString()} << QString()
+                                   << u"пусто"_qs << true << QList<bool>{}
+                                   << QStringList{u"без черты"_qs, u"Абв|1"_qs, QString()} << 1 << false;
+    // The dictionary's entries have no lines here, even where a user line has the same term or
+    // is the same line.
+    QTest::addRow("a dictionary term") << QStringList{u"Абв|1"_qs} << u"Закон"_qs << u"мыйзам"_qs << false
+                                       << QList<bool>{} << QStringList{u"Абв|1"_qs} << 0 << true;
+    QTest::addRow("a dictionary entry beside a user line of its term")
+        << QStringList{u"Закон|укук"_qs} << u"Закон"_qs << u"мыйзам"_qs << false << QList<bool>{}
+        << QStringList{u"Закон|укук"_qs} << 0 << true;
+    QTest::addRow("a dictionary entry that a user line repeats")
+        << QStringList{u"закон|мыйзам"_qs} << u"Закон"_qs << u"мыйзам"_qs << false << QList<bool>{}
+        << QStringList{u"закон|мыйзам"_qs} << 0 << true;
+    QTest::addRow("an entry whose line has gone") << QStringList{u"Абв|1"_qs} << u"Абв"_qs << u"2"_qs << true
+                                                  << QList<bool>{} << QStringList{u"Абв|1"_qs} << 0 << true;
 }
 
 void TestUserTerms::deletion()
 {
     QFETCH(QStringList, lines);
-    QFETCH(QString, selected);
+    QFETCH(QString, term);
+    QFETCH(QString, translation);
+    QFETCH(bool, fromUserTerms);
     QFETCH(QList<bool>, answers);
     QFETCH(QStringList, left);
     QFETCH(int, asked);
@@ -182,7 +214,7 @@ void TestUserTerms::deletion()
     const QString path = dir.filePath(u"Термины пользователя.txt"_qs);
     Deletion deletion;
     deletion.answers = answers;
-    userterms::deleteTerm(path, selected, deletion.callbacks());
+    deletion.run(path, userterms::Entry{term, translation, fromUserTerms});
     QCOMPARE(linesOf(path), left);
     QCOMPARE(deletion.asked, asked);
     QCOMPARE(deletion.reloads, lines.size() - left.size()); // one reload for each line deleted
@@ -195,7 +227,7 @@ void TestUserTerms::deletingTheLastLineLeavesTheMark()
     writeUserTerms(dir.path(), {u"Абв|1"_qs});
     const QString path = dir.filePath(u"Термины пользователя.txt"_qs);
     Deletion deletion;
-    userterms::deleteTerm(path, u"абв"_qs, deletion.callbacks());
+    deletion.run(path, userEntry(u"Абв"_qs, u"1"_qs));
     QCOMPARE(readAll(path), QByteArray("\xFF\xFE"));
 }
 
@@ -203,12 +235,13 @@ void TestUserTerms::deletionWithoutAFile()
 {
     QTemporaryDir dir;
     Deletion deletion;
-    userterms::deleteTerm(dir.filePath(u"none.txt"_qs), u"абв"_qs, deletion.callbacks());
-    userterms::deleteTerm(dir.filePath(u"none.txt"_qs), std::nullopt, deletion.callbacks());
+    deletion.run(dir.filePath(u"none.txt"_qs), userEntry(u"Абв"_qs, u"1"_qs));
+    deletion.run(dir.filePath(u"none.txt"_qs), std::nullopt);
+    deletion.run(dir.filePath(u"none.txt"_qs), userterms::Entry{u"Закон"_qs, u"мыйзам"_qs, false});
     QCOMPARE(deletion.asked + deletion.reloads + deletion.onlyUserTerms, 0);
 
     writeUserTerms(dir.path(), {u"Абв|1"_qs});
-    userterms::deleteTerm(dir.filePath(u"Термины пользователя.txt"_qs), std::nullopt, deletion.callbacks());
+    deletion.run(dir.filePath(u"Термины пользователя.txt"_qs), std::nullopt);
     QCOMPARE(deletion.onlyUserTerms, 1); // nothing selected: no line can match
 }
 
@@ -218,16 +251,16 @@ void TestUserTerms::deletionThatCannotReadOrWrite()
     const QString folder = dir.filePath(u"folder"_qs);
     QVERIFY(QDir().mkpath(folder));
     Deletion deletion;
-    QVERIFY_THROWS_EXCEPTION(FileError, userterms::deleteTerm(folder, u"абв"_qs, deletion.callbacks()));
+    QVERIFY_THROWS_EXCEPTION(FileError, deletion.run(folder, userEntry(u"Абв"_qs, u"1"_qs)));
     QCOMPARE(deletion.onlyUserTerms, 1); // told first, then the error
 
-    writeUserTerms(dir.path(), {u"Абв|1"_qs, u"абв|2"_qs});
+    writeUserTerms(dir.path(), {u"Абв|1"_qs, u"абв|1"_qs});
     const QString path = dir.filePath(u"Термины пользователя.txt"_qs);
     const QByteArray before = readAll(path);
     Deletion failing;
     {
         const FullFileSystem full;
-        QVERIFY_THROWS_EXCEPTION(FileError, userterms::deleteTerm(path, u"абв"_qs, failing.callbacks()));
+        QVERIFY_THROWS_EXCEPTION(FileError, failing.run(path, userEntry(u"Абв"_qs, u"1"_qs)));
     }
     QCOMPARE(failing.asked, 1); // the command ends at the line it could not write
     QCOMPARE(failing.reloads, 0);
@@ -255,7 +288,7 @@ void TestUserTerms::damagedFileIsNotWrittenOver()
     writeFile(path, bytes);
     QVERIFY_THROWS_EXCEPTION(FileError, userterms::appendLine(path, u"Новый|жаңы"_qs));
     Deletion deletion;
-    QVERIFY_THROWS_EXCEPTION(FileError, userterms::deleteTerm(path, u"Закон"_qs, deletion.callbacks()));
+    QVERIFY_THROWS_EXCEPTION(FileError, deletion.run(path, userEntry(u"Закон"_qs, u"мыйзам"_qs)));
     QCOMPARE(deletion.asked, 0);
     QCOMPARE(readAll(path), bytes);
 }

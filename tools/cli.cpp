@@ -41,8 +41,10 @@ const QString kUsage =
                    "Output is UTF-8, one entry a line; the TABs that separate translation lines are kept.\n"
                    "Exit status: 0 on success, 1 when lookup selects no entry or search finds none (or its\n"
                    "text is shorter than 2 characters), 2 when a dictionary or file cannot be read or\n"
-                   "written, 64 for a usage error. A write that fails on any output, standard output\n"
-                   "included (a full disk, /dev/full), gives a message and 2, whatever the command found.\n");
+                   "written, 64 for a usage error. A user terms file that cannot be read whole is\n"
+                   "reported and gives 2, and what could be loaded is printed all the same. A write that\n"
+                   "fails on any output, standard output included (a full disk, /dev/full), gives a\n"
+                   "message and 2, whatever the command found.\n");
 
 // The viewer's message boxes, written to the error stream.
 ErrorMessage messagesTo(QTextStream& err)
@@ -123,6 +125,13 @@ bool load(DictionaryStore& store, QTextStream& err)
     }
 }
 
+// The viewer goes on without a user terms file that it cannot read whole (the load has said so);
+// a check of what it lists fails all the same.
+int unlessUserTermsLost(const DictionaryStore& store, int status)
+{
+    return store.userTerms() == DictionaryStore::UserTerms::Read ? status : kExitFailure;
+}
+
 void printEntry(const DictionaryStore& store, qsizetype i, QTextStream& out)
 {
     out << store.TermList().at(i) << '|' << store.TranslationList().at(i) << '\n';
@@ -135,7 +144,7 @@ int listEntries(const QStringList& args, QTextStream& out, QTextStream& err)
         return kExitFailure;
     for (qsizetype i = 0; i < store.count() && out.status() == QTextStream::Ok; ++i)
         printEntry(store, i, out);
-    return kExitOk;
+    return unlessUserTermsLost(store, kExitOk);
 }
 
 // "top: 12 Закон": a row of the list, or none.
@@ -176,7 +185,7 @@ int lookUpEntry(const QStringList& args, QTextStream& out, QTextStream& err)
         printRow(store, "selected", selected ? result.index : -1, out);
     }
     out.flush();
-    return selected ? kExitOk : kExitNotFound;
+    return unlessUserTermsLost(store, selected ? kExitOk : kExitNotFound);
 }
 
 int searchEntries(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -202,7 +211,7 @@ int searchEntries(const QStringList& args, QTextStream& out, QTextStream& err)
             ++found;
         }
     }
-    return found > 0 ? kExitOk : kExitNotFound;
+    return unlessUserTermsLost(store, found > 0 ? kExitOk : kExitNotFound);
 }
 
 struct Command

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qsizetype kMinDictionaryLines = 100;
@@ -85,11 +87,25 @@ bool DictionaryStore::load_dic(TermItems& vords, bool isUnicodePlatform, const E
     if (lines.count() < kMinDictionaryLines)
         showError(kErrorCaption.toString(), kDamagedDictionaryText.toString());
 
+    // The user's terms never keep the dictionary from loading: a file that cannot be read is
+    // told about, and the dictionary is listed without it.
     const QString upath = userTermsPath();
+    UserTerms userTerms = UserTerms::Read;
+    QList<qsizetype> userLinePlaces;
     if (QFileInfo::exists(upath)) {
         TTntStringList userLines(*m_collation);
-        userLines.loadFromFile(upath);
-        lines.appendAll(userLines);
+        try {
+            userLines.loadFromFile(upath);
+        } catch (const PlatformError& error) {
+            userTerms = UserTerms::Unreadable;
+            showError(kErrorCaption.toString(), unreadableUserTermsText(error.message()));
+        }
+        if (userTerms == UserTerms::Read && userLines.loadDroppedText()) {
+            userTerms = UserTerms::Damaged;
+            showError(kErrorCaption.toString(), damagedUserTermsText(upath));
+        }
+        if (userTerms != UserTerms::Unreadable)
+            userLinePlaces = lines.appendAll(userLines);
     }
 
     // From here on the previous dictionary is gone.
@@ -98,6 +114,8 @@ bool DictionaryStore::load_dic(TermItems& vords, bool isUnicodePlatform, const E
     m_translationList = TTntStringList(*m_collation);
     m_letterSections.first.fill(-1);
     m_letterSections.last.fill(-1);
+    m_userEntries.clear();
+    m_userTerms = userTerms;
 
     // The terms are packed into one buffer in list order, so that going through the list reads
     // memory in order; the translations stay where the file's text holds them. The sorted lines
@@ -106,13 +124,18 @@ bool DictionaryStore::load_dic(TermItems& vords, bool isUnicodePlatform, const E
     constexpr qsizetype kAhead = 16;
     m_termList.reserve(count, count * 16);
     m_translationList.reserve(count, 0);
+    auto nextUserLine = userLinePlaces.cbegin();
     for (qsizetype i = 0; i < count; ++i) {
+        if (nextUserLine != userLinePlaces.cend() && *nextUserLine < i)
+            ++nextUserLine;
         if (i + kAhead < count)
             prefetch(lines.at(i + kAhead).utf16());
         const QStringView line = lines.at(i);
         const qsizetype bar = line.indexOf(u'|');
         if (bar < 0)
             continue;
+        if (nextUserLine != userLinePlaces.cend() && *nextUserLine == i)
+            m_userEntries.push_back(m_termList.count());
         m_termList.append(line.first(bar));
         m_translationList.appendPart(lines, i, bar + 1, line.size() - bar - 1);
     }
@@ -120,6 +143,25 @@ bool DictionaryStore::load_dic(TermItems& vords, bool isUnicodePlatform, const E
 
     m_letterSections = buildLetterSections(m_termList);
     return true;
+}
+
+bool DictionaryStore::isUserEntry(qsizetype i) const
+{
+    return std::binary_search(m_userEntries.begin(), m_userEntries.end(), i);
+}
+
+QString DictionaryStore::unreadableUserTermsText(const QString& error)
+{
+    return u"Термины пользователя не загружены.\n" + error +
+           u"\nСловарь загружен без них. Добавлять и удалять термины нельзя, пока этот файл не удастся "
+           u"прочитать.";
+}
+
+QString DictionaryStore::damagedUserTermsText(const QString& path)
+{
+    return u"Файл терминов пользователя \"" + QDir::toNativeSeparators(path) +
+           u"\" повреждён: не все его строки удаётся прочитать.\nЗагружены только прочитанные термины. "
+           u"Добавлять и удалять термины нельзя, пока файл не исправлен в текстовом редакторе.";
 }
 
 DictionaryStore::LetterSections buildLetterSections(const TTntStringList& terms)

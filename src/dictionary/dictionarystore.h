@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class Collation;
 
@@ -57,15 +58,34 @@ public:
     QString dictionaryPath() const;
     QString userTermsPath() const;
     static QString missingDictionaryText(const QString& path);
+    // The messages of a user terms file that could not be read (error: the report of the
+    // failure, which names the file) or that is damaged.
+    static QString unreadableUserTermsText(const QString& error);
+    static QString damagedUserTermsText(const QString& path);
 
     // Reads both files and rebuilds the entries, the items of vords and the letter sections.
     // Returns false when there is no dictionary file, true when the load went through.
     //
     // A missing dictionary file shows its message and returns with nothing changed; a
-    // dictionary of fewer than 100 lines shows its message and the load goes on. Any other
-    // failure raises an exception: when the files cannot be read, nothing has changed; when
-    // they hold no entry, the items and both lists are empty and every slot is -1.
+    // dictionary of fewer than 100 lines shows its message and the load goes on. A user terms
+    // file that cannot be read, or only in part, shows its message, and the load goes on with
+    // what could be read of it (see userTerms()). Any other failure raises an exception: when
+    // the dictionary cannot be read, nothing has changed; when the files hold no entry, the
+    // items and both lists are empty and every slot is -1.
     bool load_dic(TermItems& vords, bool isUnicodePlatform, const ErrorMessage& showError);
+
+    // What the last load made of the user terms file. Adding and deleting terms rewrite it
+    // whole, which must wait until it can be read whole.
+    enum class UserTerms
+    {
+        Read,       // read whole, or there is none
+        Unreadable, // it is there, but could not be read: none of its terms are listed
+        Damaged,    // it holds more than its lines could give (broken UTF-8, say)
+    };
+    UserTerms userTerms() const { return m_userTerms; }
+
+    // Whether entry i comes from a line of the user terms file rather than from the dictionary.
+    bool isUserEntry(qsizetype i) const;
 
     // Entry i is (TermList()[i], TranslationList()[i]).
     const TTntStringList& TermList() const { return m_termList; }
@@ -94,6 +114,8 @@ private:
     TTntStringList m_termList;
     TTntStringList m_translationList;
     LetterSections m_letterSections;
+    std::vector<qsizetype> m_userEntries; // ascending
+    UserTerms m_userTerms = UserTerms::Read;
 };
 
 // The sections of a list of terms: for each key byte, the first and the last term with that

@@ -86,8 +86,9 @@ qsizetype TTntStringList::append(QStringView line)
     return index;
 }
 
-void TTntStringList::appendAll(const TTntStringList& other)
+QList<qsizetype> TTntStringList::appendAll(const TTntStringList& other)
 {
+    QList<qsizetype> added;
     // The other list's buffers are shared, not copied.
     const qsizetype firstAdopted = m_buffers.size();
     m_buffers.append(other.m_buffers);
@@ -98,9 +99,11 @@ void TTntStringList::appendAll(const TTntStringList& other)
 
     if (!m_sorted) {
         m_items.reserve(m_items.size() + other.m_items.size());
-        for (const Item& item : other.m_items)
+        for (const Item& item : other.m_items) {
+            added.append(m_items.size());
             m_items.append(adopt(item));
-        return;
+        }
+        return added;
     }
 
     // Sorted: keep the lines that compare equal to no line of this list nor to an earlier
@@ -121,7 +124,7 @@ void TTntStringList::appendAll(const TTntStringList& other)
         accepted.insert(place, candidate);
     }
     if (accepted.empty())
-        return;
+        return added;
 
     QList<Item> merged;
     merged.reserve(m_items.size() + static_cast<qsizetype>(accepted.size()));
@@ -131,11 +134,13 @@ void TTntStringList::appendAll(const TTntStringList& other)
         const qsizetype index = find(view(item), &found);
         while (next < index)
             merged.append(m_items.at(next++));
+        added.append(merged.size());
         merged.append(item);
     }
     while (next < m_items.size())
         merged.append(m_items.at(next++));
     m_items = std::move(merged);
+    return added;
 }
 
 void TTntStringList::appendPart(const TTntStringList& other, qsizetype i, qsizetype from, qsizetype length)

@@ -37,8 +37,9 @@ public:
     // Adds a line. Returns its index, or -1 when the list is sorted and already holds a line
     // that compares equal.
     qsizetype append(QStringView line);
-    // Adds every line of other, in its order, as append() would one by one.
-    void appendAll(const TTntStringList& other);
+    // Adds every line of other, in its order, as append() would one by one. Returns the indexes
+    // at which the lines that were added stand afterwards, in ascending order.
+    QList<qsizetype> appendAll(const TTntStringList& other);
     // Adds a piece of line i of other without copying its text; the list must not be sorted.
     void appendPart(const TTntStringList& other, qsizetype i, qsizetype from, qsizetype length);
 

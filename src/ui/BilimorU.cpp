@@ -430,10 +430,23 @@ void TForm1::SpeedButton2Click(QObject*)
     }
 }
 
+bool TForm1::userTermsCanChange()
+{
+    // Adding and deleting rewrite the user terms file whole: not while the last load could not
+    // read it whole. It may be readable by now; loading again tells, and when it still is not,
+    // says so again.
+    if (m_store.userTerms() == DictionaryStore::UserTerms::Read)
+        return true;
+    FormCreate(nullptr);
+    return m_store.userTerms() == DictionaryStore::UserTerms::Read;
+}
+
 void TForm1::b_addClick(QObject*)
 {
     // Closing the dialog without a stored term changes nothing, also after an earlier add.
     AddedTerm.clear();
+    if (!userTermsCanChange())
+        return;
     {
         TForm2 dialog(*this);
         dialog.ShowModal();
@@ -451,11 +464,15 @@ void TForm1::b_addClick(QObject*)
 void TForm1::b_delClick(QObject*)
 {
     const QString caption = QStringLiteral("Удаление термина");
-    std::optional<QString> selected;
-    if (vords->ItemIndex() != -1)
-        selected = vords->item(vords->ItemIndex());
+    // Taken before anything reloads the list.
+    std::optional<userterms::Entry> selected;
+    if (const int i = vords->ItemIndex(); i != -1)
+        selected = userterms::Entry{m_store.TermList().strings(i), m_store.TranslationList().strings(i),
+                                    m_store.isUserEntry(i)};
+    if (!userTermsCanChange())
+        return;
     userterms::deleteTerm(
-        m_store.userTermsPath(), selected,
+        m_store.userTermsPath(), selected, m_store.collation(),
         {[&caption] {
              return application::messageBox(caption, QStringLiteral("Действительно хотите удалить?"),
                                             application::MessageIcon::Information,

@@ -83,6 +83,8 @@ protected:
 private:
     void createControls();
     void showPositionText();
+    // Whether the user terms file can be rewritten now; see the definition.
+    bool userTermsCanChange();
 
     // The indexes of the terms and translations of the last load, built on another thread: the
     // narrowing's (until it is ready, the lookup goes through the letter's section) and the

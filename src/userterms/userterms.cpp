@@ -1,5 +1,6 @@
 #include "userterms.h"
 
+#include "collation.h"
 #include "errors.h"
 #include "textservices.h"
 #include "tntstringlist.h"
@@ -47,17 +48,12 @@ void appendLine(const QString& path, const QString& line, const std::function<vo
     lines.saveToFile(path);
 }
 
-QStringView termPart(QStringView line)
-{
-    const qsizetype bar = line.indexOf(u'|');
-    return bar < 0 ? QStringView() : line.first(bar);
-}
-
-void deleteTerm(const QString& path, const std::optional<QString>& selected, const DeletionCallbacks& callbacks)
+void deleteTerm(const QString& path, const std::optional<Entry>& selected, const Collation& collation,
+                const DeletionCallbacks& callbacks)
 {
     if (!QFileInfo::exists(path))
         return;
-    TTntStringList lines;
+    TTntStringList lines(collation);
     try {
         lines.loadFromFile(path);
     } catch (...) {
@@ -66,12 +62,13 @@ void deleteTerm(const QString& path, const std::optional<QString>& selected, con
     }
     refuseToRewriteDamaged(lines, path);
     bool matched = false;
-    if (selected) {
-        const QString wanted = textservices::toLower(*selected);
+    if (selected && selected->fromUserTerms) {
+        const QString wanted = selected->term + u'|' + selected->translation;
         // A line removed brings the next one to its place, which is examined next.
         qsizetype i = 0;
         while (i < lines.count()) {
-            if (textservices::toLower(termPart(lines.at(i))) != wanted) {
+            const QStringView line = lines.at(i);
+            if (!line.contains(u'|') || collation.compare(line, wanted) != 0) {
                 ++i;
                 continue;
             }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class Collation;
+
 // The terms that the user adds and deletes: lines of the user terms file, which is read whole,
 // changed and written back whole (safely: the old file stays whole until the new one is).
 namespace userterms {
@@ -22,9 +24,6 @@ QString translationOf(const QStringList& lines);
 // FileError when the file cannot be read or written; the file is then as it was.
 void appendLine(const QString& path, const QString& line, const std::function<void()>& beforeWrite = {});
 
-// The term part of a line: what comes before its first "|"; a line without one has none.
-QStringView termPart(QStringView line);
-
 struct DeletionCallbacks
 {
     // Asks whether to delete the line; true for Yes.
@@ -35,12 +34,23 @@ struct DeletionCallbacks
     std::function<void()> onlyUserTerms;
 };
 
+// An entry of the main list, as the user selected it.
+struct Entry
+{
+    QString term;
+    QString translation;
+    bool fromUserTerms = false; // made by a line of the user terms file, not by the dictionary
+};
+
 // Deletes, one by one and each after the user confirms it, the lines of the user terms file at
-// path whose term part equals selected, letter case aside (both lower-cased one code unit at a
-// time); writes the file and reloads after each. Without a selected term no line matches.
-// When no line matches, onlyUserTerms is called; when there is no file, nothing happens. Raises
-// a FileError when the file cannot be read (after onlyUserTerms) or written (the command then
-// ends there, without reloading).
-void deleteTerm(const QString& path, const std::optional<QString>& selected, const DeletionCallbacks& callbacks);
+// path that make the selected entry: the lines with a "|" that compare equal to the entry's
+// term + "|" + translation under collation, the comparison by which loading merges the files
+// (so also a line that the merge dropped as a repeat of it). An entry of the dictionary has none,
+// even where a user line has the same term. Writes the file and reloads after each deletion.
+// When no line matches (also when nothing is selected), onlyUserTerms is called; when there is no
+// file, nothing happens. Raises a FileError when the file cannot be read (after onlyUserTerms) or
+// written (the command then ends there, without reloading).
+void deleteTerm(const QString& path, const std::optional<Entry>& selected, const Collation& collation,
+                const DeletionCallbacks& callbacks);
 
 } // namespace userterms
