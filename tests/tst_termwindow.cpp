@@ -28,11 +28,15 @@ QStringList userLines(const QString& path)
 void typeInto(QWidget* widget, const QString& text)
 {
     widget->setFocus();
-    for (const QChar c : text) {
-        if (c == u'\n')
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\n') {
             QTest::keyClick(widget, Qt::Key_Return);
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            continue;
+        }
+        // A character beyond the Basic Multilingual Plane is one key: both halves of its pair.
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+        i += length - 1;
     }
 }
 
@@ -162,8 +166,9 @@ void TestTermWindow::addTerm_data()
     QTest::addRow("empty middle line, final break")
         << u"өрүк"_qs << u"a\n\nb\n"_qs << u"Өрүк|a\t\tb"_qs << u"Өрүк"_qs << u"Өрүк"_qs;
     QTest::addRow("one letter and Enter") << u"ай"_qs << u"x\n"_qs << u"Ай|x"_qs << u"Ай"_qs << u"Ай"_qs;
-    // Read back, the term ends at its first bar; the lookup of the whole typed term finds none.
-    QTest::addRow("a bar in the term") << u"а|б"_qs << u"вг"_qs << u"А|б|вг"_qs << u"А"_qs << u"А|б"_qs;
+    QTest::addRow("spaces at both ends taken off")
+        << u"  абзац "_qs << u"абзац"_qs << u"Абзац|абзац"_qs << u"Абзац"_qs << u"Абзац"_qs;
+    QTest::addRow("an emoji") << u"күн"_qs << u"☀️ 😀"_qs << u"Күн|☀️ 😀"_qs << u"Күн"_qs << u"Күн"_qs;
 }
 
 void TestTermWindow::addTerm()
@@ -204,8 +209,24 @@ void TestTermWindow::refusals_data()
     QTest::addColumn<QString>("message");
     QTest::addRow("a listed term in other case")
         << u"ЗАКОН"_qs << u"мыйзам"_qs << u"Такой термин уже есть в словаре.\n\rСлово не добавлено."_qs;
+    QTest::addRow("a listed term with a space after it")
+        << u"Закон "_qs << u"мыйзам"_qs << u"Такой термин уже есть в словаре.\n\rСлово не добавлено."_qs;
     QTest::addRow("a term of one letter") << u"з"_qs << u"мыйзам"_qs << QString();
+    QTest::addRow("a term of one letter and spaces") << u" з  "_qs << u"мыйзам"_qs << QString();
+    QTest::addRow("a term of spaces") << u"     "_qs << u"мыйзам"_qs << QString();
     QTest::addRow("a translation of one letter") << u"закончик"_qs << u"м"_qs << QString();
+    QTest::addRow("a bar in the term")
+        << u"за|кон"_qs << u"мыйзам"_qs
+        << u"Термин не может содержать знак «|»: в словаре им отделяется перевод.\nСлово не добавлено."_qs;
+    QTest::addRow("a tab in the term") << u"за\tкон"_qs << u"мыйзам"_qs
+                                       << u"Термин не может содержать знак табуляции: в словаре им разделяются строки "
+                                          u"перевода.\nСлово не добавлено."_qs;
+    QTest::addRow("a translation of empty lines")
+        << u"абзац"_qs << u"\n\n\n"_qs
+        << u"Перевод пустой: в нём только пустые строки и пробелы.\nСлово не добавлено."_qs;
+    QTest::addRow("a translation of spaces")
+        << u"абзац"_qs << u"   \n  "_qs
+        << u"Перевод пустой: в нём только пустые строки и пробелы.\nСлово не добавлено."_qs;
 }
 
 void TestTermWindow::refusals()
@@ -216,13 +237,17 @@ void TestTermWindow::refusals()
     MessageRecorder messages;
     bool stayedOpen = false;
     runAdd([&](TForm2& d) {
-        typeInto(d.TntEdit1, term);
+        if (term.contains(u'\t'))
+            d.TntEdit1->setText(term); // Tab moves the focus on: pasted
+        else
+            typeInto(d.TntEdit1, term);
         typeInto(d.TntMemo1, memo);
         QTest::mouseClick(d.Button1, Qt::LeftButton);
         stayedOpen = d.isVisible();
     });
     QVERIFY(stayedOpen);
     QVERIFY(!QFile::exists(userPath()));
+    QCOMPARE(m_form->AddedTerm, QString());
     if (message.isEmpty()) {
         QVERIFY(messages.requests.isEmpty());
     } else {

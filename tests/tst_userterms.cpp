@@ -57,6 +57,10 @@ private Q_SLOTS:
     void capitalised_data();
     void capitalised();
     void translationOf();
+    void trimmedTerm_data();
+    void trimmedTerm();
+    void refusal_data();
+    void refusal();
     void firstAddCreatesTheFile();
     void addKeepsEveryLineOfAHandEditedFile_data();
     void addKeepsEveryLineOfAHandEditedFile();
@@ -93,6 +97,58 @@ void TestUserTerms::translationOf()
     QCOMPARE(userterms::translationOf({u"один"_qs, u"два"_qs}), u"один\tдва"_qs);
     QCOMPARE(userterms::translationOf({u"a"_qs, QString(), u"b"_qs}), u"a\t\tb"_qs);
     QCOMPARE(userterms::translationOf({u"a"_qs}), u"a"_qs);
+}
+
+void TestUserTerms::trimmedTerm_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("term");
+    QTest::addRow("a space at the end") << u"Закон "_qs << u"Закон"_qs;
+    QTest::addRow("spaces of all kinds at both ends") << u"  Закон\u00A0\t"_qs << u"Закон"_qs;
+    QTest::addRow("spaces inside are kept") << u"Жер титирөө"_qs << u"Жер титирөө"_qs;
+    QTest::addRow("only spaces") << u"   "_qs << QString();
+}
+
+void TestUserTerms::trimmedTerm()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, term);
+    QCOMPARE(userterms::trimmedTerm(typed), term);
+}
+
+void TestUserTerms::refusal_data()
+{
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QString>("translation");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("accepted") << u"Абзац"_qs << u"абзац\t\tбөлүм"_qs << QString();
+    QTest::addRow("a bar in the term") << u"А|б"_qs << u"в"_qs
+                                       << u"Термин не может содержать знак «|»: в словаре им отделяется перевод.\n"
+                                          u"Слово не добавлено."_qs;
+    QTest::addRow("a tab in the term") << u"А\tб"_qs << u"в"_qs
+                                       << u"Термин не может содержать знак табуляции: в словаре им разделяются строки "
+                                          u"перевода.\nСлово не добавлено."_qs;
+    QTest::addRow("a listed term, case aside")
+        << u"закон"_qs << u"укук"_qs << u"Такой термин уже есть в словаре.\n\rСлово не добавлено."_qs;
+    QTest::addRow("a translation of empty lines")
+        << u"Абзац"_qs << u"\t\t"_qs
+        << u"Перевод пустой: в нём только пустые строки и пробелы.\nСлово не добавлено."_qs;
+    QTest::addRow("a translation of spaces")
+        << u"Абзац"_qs << u" \t\u00A0 "_qs
+        << u"Перевод пустой: в нём только пустые строки и пробелы.\nСлово не добавлено."_qs;
+    // What the user can mend first: a listed term needs no translation at all.
+    QTest::addRow("a listed term without translation")
+        << u"Закон"_qs << u"\t"_qs << u"Такой термин уже есть в словаре.\n\rСлово не добавлено."_qs;
+}
+
+void TestUserTerms::refusal()
+{
+    QFETCH(QString, term);
+    QFETCH(QString, translation);
+    QFETCH(QString, message);
+    const auto refusal = userterms::refusal(
+        term, translation, [](QStringView t) { return t.compare(u"Закон", Qt::CaseInsensitive) == 0; });
+    QCOMPARE(refusal.value_or(QString()), message);
 }
 
 void TestUserTerms::firstAddCreatesTheFile()

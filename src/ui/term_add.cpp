@@ -49,14 +49,18 @@ TForm2::TForm2(TForm1& main) : TForm(&main), m_main(main)
 void TForm2::Button1Click(QObject*)
 {
     m_main.AddedTerm.clear();
-    if (TntEdit1->Text().size() < 2 || TntMemo1->Text().size() < 2)
+    const QString typed = userterms::trimmedTerm(TntEdit1->Text());
+    if (typed.size() < 2 || TntMemo1->Text().size() < 2)
         return;
-    if (m_main.vords->findStringExact(TntEdit1->Text()) != -1) {
-        application::showMessage(kRefusal.toString());
+    const QString translation = userterms::translationOf(TntMemo1->Lines());
+    const auto refusal = userterms::refusal(
+        typed, translation, [this](QStringView term) { return m_main.vords->findStringExact(term) != -1; });
+    if (refusal) {
+        application::showMessage(*refusal);
         return;
     }
-    const QString term = userterms::capitalised(TntEdit1->Text());
-    const QString line = term + u'|' + userterms::translationOf(TntMemo1->Lines());
+    const QString term = userterms::capitalised(typed);
+    const QString line = term + u'|' + translation;
     // A write that fails after the term was taken still has the main window look it up when the
     // dialog is closed; a read that fails leaves nothing to look up.
     userterms::appendLine(m_main.store().userTermsPath(), line, [&] { m_main.AddedTerm = term; });

@@ -5,8 +5,9 @@
 class TForm1;
 
 // The dialog in which the user types a new term and its translation. OK appends the term to
-// the user terms file and closes the dialog; a term that the main list already holds, or a
-// file that cannot be read or written, keeps it open.
+// the user terms file and closes the dialog; a term that the main list already holds or that
+// cannot be stored as typed, an empty translation, or a file that cannot be read or written
+// keeps it open.
 class TForm2 : public TForm
 {
     Q_OBJECT
@@ -23,8 +24,6 @@ public:
     TTntMemo* TntMemo1;
     TButton* Button1;
     TButton* Button2;
-
-    static constexpr QStringView kRefusal = u"Такой термин уже есть в словаре.\n\rСлово не добавлено.";
 
 private:
     TForm1& m_main;

@@ -30,6 +30,26 @@ QString capitalised(QStringView term)
     return result;
 }
 
+QString trimmedTerm(QStringView typed)
+{
+    return typed.trimmed().toString();
+}
+
+std::optional<QString> refusal(QStringView term, QStringView translation,
+                               const std::function<bool(QStringView term)>& isListed)
+{
+    if (term.contains(u'|'))
+        return kBarInTerm.toString();
+    if (term.contains(u'\t'))
+        return kTabInTerm.toString();
+    if (isListed(term))
+        return kTermListed.toString();
+    // The lines of the translation are joined by TAB, which trimming takes off as well.
+    if (translation.trimmed().isEmpty())
+        return kEmptyTranslation.toString();
+    return std::nullopt;
+}
+
 QString translationOf(const QStringList& lines)
 {
     return lines.join(u'\t');

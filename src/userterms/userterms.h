@@ -16,6 +16,25 @@ namespace userterms {
 // The term with its first code unit upper-cased, and nothing else changed: "аБВ" gives "АБВ".
 QString capitalised(QStringView term);
 
+// A term as typed, without the spaces at both ends, so that "Закон " is the term "Закон".
+QString trimmedTerm(QStringView typed);
+
+// The refusals of the add dialog.
+inline constexpr QStringView kTermListed = u"Такой термин уже есть в словаре.\n\rСлово не добавлено.";
+inline constexpr QStringView kBarInTerm =
+    u"Термин не может содержать знак «|»: в словаре им отделяется перевод.\nСлово не добавлено.";
+inline constexpr QStringView kTabInTerm =
+    u"Термин не может содержать знак табуляции: в словаре им разделяются строки перевода.\nСлово не добавлено.";
+inline constexpr QStringView kEmptyTranslation =
+    u"Перевод пустой: в нём только пустые строки и пробелы.\nСлово не добавлено.";
+
+// Why a new term cannot be added, as the add dialog tells it, or nothing when it can. term is
+// trimmed; isListed tells whether the main list holds a term already, letter case aside. A "|"
+// or TAB in the term would split the line into another term and translation when it is read
+// back, and a translation of only empty lines and spaces is none.
+std::optional<QString> refusal(QStringView term, QStringView translation,
+                               const std::function<bool(QStringView term)>& isListed);
+
 // The translation from the lines typed for it, joined by TAB.
 QString translationOf(const QStringList& lines);
 
