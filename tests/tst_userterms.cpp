@@ -123,19 +123,19 @@ void TestUserTerms::refusal_data()
     QTest::addColumn<QString>("message");
     QTest::addRow("accepted") << u"Абзац"_qs << u"абзац\t\tбөлүм"_qs << QString();
     QTest::addRow("a bar in the term") << u"А|б"_qs << u"в"_qs
-                                       << u"Термин не может содержать знак «|»: в словаре им отделяется перевод.\n"
+                                       << u"Термин не может содержать знак «|»: в словаре им отделяется перевод.\n\r"
                                           u"Слово не добавлено."_qs;
     QTest::addRow("a tab in the term") << u"А\tб"_qs << u"в"_qs
                                        << u"Термин не может содержать знак табуляции: в словаре им разделяются строки "
-                                          u"перевода.\nСлово не добавлено."_qs;
+                                          u"перевода.\n\rСлово не добавлено."_qs;
     QTest::addRow("a listed term, case aside")
         << u"закон"_qs << u"укук"_qs << u"Такой термин уже есть в словаре.\n\rСлово не добавлено."_qs;
     QTest::addRow("a translation of empty lines")
         << u"Абзац"_qs << u"\t\t"_qs
-        << u"Перевод пустой: в нём только пустые строки и пробелы.\nСлово не добавлено."_qs;
+        << u"Перевод пустой: в нём только пустые строки и пробелы.\n\rСлово не добавлено."_qs;
     QTest::addRow("a translation of spaces")
         << u"Абзац"_qs << u" \t\u00A0 "_qs
-        << u"Перевод пустой: в нём только пустые строки и пробелы.\nСлово не добавлено."_qs;
+        << u"Перевод пустой: в нём только пустые строки и пробелы.\n\rСлово не добавлено."_qs;
     // What the user can mend first: a listed term needs no translation at all.
     QTest::addRow("a listed term without translation")
         << u"Закон"_qs << u"\t"_qs << u"Такой термин уже есть в словаре.\n\rСлово не добавлено."_qs;

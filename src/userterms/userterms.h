@@ -22,11 +22,11 @@ QString trimmedTerm(QStringView typed);
 // The refusals of the add dialog.
 inline constexpr QStringView kTermListed = u"Такой термин уже есть в словаре.\n\rСлово не добавлено.";
 inline constexpr QStringView kBarInTerm =
-    u"Термин не может содержать знак «|»: в словаре им отделяется перевод.\nСлово не добавлено.";
+    u"Термин не может содержать знак «|»: в словаре им отделяется перевод.\n\rСлово не добавлено.";
 inline constexpr QStringView kTabInTerm =
-    u"Термин не может содержать знак табуляции: в словаре им разделяются строки перевода.\nСлово не добавлено.";
+    u"Термин не может содержать знак табуляции: в словаре им разделяются строки перевода.\n\rСлово не добавлено.";
 inline constexpr QStringView kEmptyTranslation =
-    u"Перевод пустой: в нём только пустые строки и пробелы.\nСлово не добавлено.";
+    u"Перевод пустой: в нём только пустые строки и пробелы.\n\rСлово не добавлено.";
 
 // Why a new term cannot be added, as the add dialog tells it, or nothing when it can. term is
 // trimmed; isListed tells whether the main list holds a term already, letter case aside. A "|"
