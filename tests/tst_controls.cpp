@@ -5,7 +5,66 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 using testutil::listOf;
+
+// Something the user does to a list box.
+using Gesture = std::function<void(TTntListBox&)>;
+Q_DECLARE_METATYPE(Gesture)
+
+namespace {
+
+constexpr int kBelowTheItems = -1;
+
+QPoint itemCentre(const TTntListBox& box, int item)
+{
+    if (item == kBelowTheItems)
+        return QPoint(20, box.viewport()->height() - 10);
+    return box.visualRect(box.model()->index(item, 0)).center();
+}
+
+Gesture click(int item, Qt::KeyboardModifiers modifiers = {}, Qt::MouseButton button = Qt::LeftButton)
+{
+    return [=](TTntListBox& box) { QTest::mouseClick(box.viewport(), button, modifiers, itemCentre(box, item)); };
+}
+
+// The events that a double click delivers: a click, then a second press, the double click and
+// the second release.
+Gesture doubleClick(int item, Qt::MouseButton button = Qt::LeftButton)
+{
+    return [=](TTntListBox& box) {
+        const QPoint at = itemCentre(box, item);
+        QTest::mouseClick(box.viewport(), button, {}, at);
+        QTest::mousePress(box.viewport(), button, {}, at);
+        QTest::mouseDClick(box.viewport(), button, {}, at);
+        QTest::mouseRelease(box.viewport(), button, {}, at);
+    };
+}
+
+Gesture drag(int from, int to)
+{
+    return [=](TTntListBox& box) {
+        QTest::mousePress(box.viewport(), Qt::LeftButton, {}, itemCentre(box, from));
+        QTest::mouseMove(box.viewport(), itemCentre(box, to));
+        QTest::mouseRelease(box.viewport(), Qt::LeftButton, {}, itemCentre(box, to));
+    };
+}
+
+Gesture key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    return [=](TTntListBox& box) { QTest::keyClick(&box, key, modifiers); };
+}
+
+Gesture typed(const QString& text)
+{
+    return [=](TTntListBox& box) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    };
+}
+
+} // namespace
 
 class TestControls : public QObject
 {
@@ -14,7 +73,8 @@ class TestControls : public QObject
 private Q_SLOTS:
     void cleanup();
     void listBoxSelectionFromCodeRaisesNothing();
-    void listBoxUserSelectionRaisesClick();
+    void listBoxUserClicks_data();
+    void listBoxUserClicks();
     void listBoxTopIndex();
     void listBoxExactSearch_data();
     void listBoxExactSearch();
@@ -60,32 +120,57 @@ void TestControls::listBoxSelectionFromCodeRaisesNothing()
     QCOMPARE(clicks.count(), 0);
 }
 
-void TestControls::listBoxUserSelectionRaisesClick()
+void TestControls::listBoxUserClicks_data()
 {
+    QTest::addColumn<int>("selected"); // selected from code before the gesture; -1 for none
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<int>("doubleClicks");
+    QTest::addRow("click on an item") << -1 << click(1) << 1 << 1 << 0;
+    QTest::addRow("click on the selected item") << 1 << click(1) << 1 << 1 << 0;
+    QTest::addRow("Ctrl+click on the selected item") << 1 << click(1, Qt::ControlModifier) << 1 << 1 << 0;
+    QTest::addRow("Ctrl+click on another item") << 0 << click(2, Qt::ControlModifier) << 2 << 1 << 0;
+    QTest::addRow("right click") << 0 << click(2, {}, Qt::RightButton) << 0 << 0 << 0;
+    QTest::addRow("click below the items") << 1 << click(kBelowTheItems) << 1 << 0 << 0;
+    QTest::addRow("drag from one item to another") << 0 << drag(0, 2) << 2 << 1 << 0;
+    QTest::addRow("drag from an item to below the items") << 0 << drag(1, kBelowTheItems) << 1 << 1 << 0;
+    QTest::addRow("double click") << -1 << doubleClick(1) << 1 << 1 << 1;
+    QTest::addRow("double click on the selected item") << 1 << doubleClick(1) << 1 << 1 << 1;
+    QTest::addRow("right double click") << 0 << doubleClick(2, Qt::RightButton) << 0 << 0 << 0;
+    QTest::addRow("Down") << 0 << key(Qt::Key_Down) << 1 << 1 << 0;
+    QTest::addRow("Up") << 2 << key(Qt::Key_Up) << 1 << 1 << 0;
+    QTest::addRow("Down on the last item") << 2 << key(Qt::Key_Down) << 2 << 1 << 0;
+    QTest::addRow("Up on the first item") << 0 << key(Qt::Key_Up) << 0 << 1 << 0;
+    QTest::addRow("End") << 0 << key(Qt::Key_End) << 2 << 1 << 0;
+    QTest::addRow("PageDown") << 0 << key(Qt::Key_PageDown) << 2 << 1 << 0;
+    // The focus rectangle stands on the first item when nothing is selected.
+    QTest::addRow("Down with nothing selected") << -1 << key(Qt::Key_Down) << 1 << 1 << 0;
+    QTest::addRow("the first letter of an item") << 0 << typed(u"в"_qs) << 2 << 1 << 0;
+    QTest::addRow("Ctrl+Space on the selected item") << 1 << key(Qt::Key_Space, Qt::ControlModifier) << 1 << 0 << 0;
+    QTest::addRow("Enter") << 1 << key(Qt::Key_Return) << 1 << 0 << 0;
+}
+
+void TestControls::listBoxUserClicks()
+{
+    QFETCH(int, selected);
+    QFETCH(Gesture, gesture);
+    QFETCH(int, after);
+    QFETCH(int, clicks);
+    QFETCH(int, doubleClicks);
     TTntListBox box;
     box.setItems(listOf({u"а"_qs, u"б"_qs, u"в"_qs}));
     box.resize(200, 200);
     box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QSignalSpy clicks(&box, &TTntListBox::OnClick);
-    QSignalSpy doubleClicks(&box, &TTntListBox::OnDblClick);
-
-    const QPoint second = box.visualRect(box.model()->index(1, 0)).center();
-    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, second);
-    QCOMPARE(box.ItemIndex(), 1);
-    QCOMPARE(clicks.count(), 1);
-    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, second); // the same item: no change
-    QCOMPARE(clicks.count(), 1);
-
-    QTest::keyClick(&box, Qt::Key_Down);
-    QCOMPARE(box.ItemIndex(), 2);
-    QCOMPARE(clicks.count(), 2);
-    QTest::keyClick(&box, Qt::Key_Up);
-    QCOMPARE(box.ItemIndex(), 1);
-    QCOMPARE(clicks.count(), 3);
-
-    QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, second);
-    QCOMPARE(doubleClicks.count(), 1);
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    box.setItemIndex(selected);
+    QSignalSpy clickSpy(&box, &TTntListBox::OnClick);
+    QSignalSpy doubleClickSpy(&box, &TTntListBox::OnDblClick);
+    gesture(box);
+    QCOMPARE(box.ItemIndex(), after);
+    QCOMPARE(box.selectionModel()->selectedIndexes().size(), 1); // one item, never more or none
+    QCOMPARE(clickSpy.count(), clicks);
+    QCOMPARE(doubleClickSpy.count(), doubleClicks);
 }
 
 void TestControls::listBoxTopIndex()

@@ -56,6 +56,8 @@ private Q_SLOTS:
     void entryLayout();
     void clickCopiesTermWithoutLookup();
     void arrowKeysShowEachEntry();
+    void clickOnTheSelectedTerm_data();
+    void clickOnTheSelectedTerm();
     void typing_data();
     void typing();
     void oneLetterKeepsTheSelection();
@@ -190,6 +192,39 @@ void TestLookupWindow::arrowKeysShowEachEntry()
         QCOMPARE(m_form->TntEdit1->Text(), list.item(i));
         QVERIFY(m_form->perevod->Text().startsWith(list.item(i) + u"  -"));
     }
+}
+
+void TestLookupWindow::clickOnTheSelectedTerm_data()
+{
+    QTest::addColumn<bool>("search");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addRow("after typing it in another case") << false << Qt::KeyboardModifiers();
+    QTest::addRow("after a search") << true << Qt::KeyboardModifiers();
+    QTest::addRow("with Ctrl, after a search") << true << Qt::KeyboardModifiers(Qt::ControlModifier);
+}
+
+void TestLookupWindow::clickOnTheSelectedTerm()
+{
+    QFETCH(bool, search);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    TTntListBox& list = *m_form->vords;
+    const int selected = indexOf(u"Закон"_qs);
+    type(u"закон"_qs);
+    QCOMPARE(list.ItemIndex(), selected);
+    if (search) {
+        QTest::mouseClick(m_form->SpeedButton2, Qt::LeftButton);
+        QVERIFY(!m_form->perevod->Text().startsWith(u"Закон  -"_qs)); // the view holds the results
+    }
+    m_form->TntStatusBar1->setPanelText(0, QString());
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
+                      list.visualRect(list.model()->index(selected, 0)).center());
+
+    // The term stays selected and is shown as any other picked term.
+    QCOMPARE(list.ItemIndex(), selected);
+    QCOMPARE(m_form->TntEdit1->Text(), u"Закон"_qs);
+    QVERIFY(m_form->perevod->Text().startsWith(u"Закон  -\r\nмыйзам"_qs));
+    QCOMPARE(m_form->TntStatusBar1->panelText(0), u"Термин %1, всего 112"_qs.arg(selected + 1));
 }
 
 void TestLookupWindow::typing_data()

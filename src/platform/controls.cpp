@@ -3,13 +3,15 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QValidator>
 #include <qdrawutil.h>
+
+#include <algorithm>
+#include <iterator>
 
 // ---------------------------------------------------------------------------------------------
 // TermListModel
@@ -46,14 +48,64 @@ TTntListBox::TTntListBox(QWidget* parent) : QListView(parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideRight);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TTntListBox::selectionChangedByUser);
     connect(this, &QAbstractItemView::doubleClicked, this, &TTntListBox::OnDblClick);
 }
 
-void TTntListBox::selectionChangedByUser()
+void TTntListBox::mousePressEvent(QMouseEvent* event)
 {
-    if (!m_settingByCode)
+    // Only the left button picks an item, and only on an item: the other buttons, and a press
+    // below the last item, leave the selection alone.
+    if (event->button() != Qt::LeftButton || !indexAt(event->position().toPoint()).isValid()) {
+        event->accept();
+        return;
+    }
+    m_pressed = true;
+    QListView::mousePressEvent(event);
+}
+
+void TTntListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return;
+    m_pressed = false;
+    // A drag moves the selection with the pointer; its release is a click on where it ended.
+    if (ItemIndex() != -1)
         Q_EMIT OnClick();
+}
+
+void TTntListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    // The first click of the pair has raised OnClick; the release that ends the pair raises
+    // nothing of its own (unless the view takes the event for a press of its own).
+    m_pressed = false;
+    QListView::mouseDoubleClickEvent(event);
+}
+
+void TTntListBox::keyPressEvent(QKeyEvent* event)
+{
+    const int before = ItemIndex();
+    QListView::keyPressEvent(event);
+    static constexpr int kMoves[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
+                                     Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+    const bool move = std::find(std::begin(kMoves), std::end(kMoves), event->key()) != std::end(kMoves);
+    // A move raises OnClick also where it stays, at either end of the list; any other key only
+    // when it selects an item, as typing the first letters of one does.
+    if (ItemIndex() != -1 && (move || ItemIndex() != before))
+        Q_EMIT OnClick();
+}
+
+QItemSelectionModel::SelectionFlags TTntListBox::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    // Ctrl+click or Ctrl+Space on the selected item would deselect it; one item stays selected.
+    const QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
+    if (command.testFlag(QItemSelectionModel::Deselect))
+        return QItemSelectionModel::NoUpdate;
+    return command;
 }
 
 void TTntListBox::clearItems()
@@ -63,7 +115,6 @@ void TTntListBox::clearItems()
 
 void TTntListBox::setItems(const TTntStringList& items)
 {
-    const QScopedValueRollback guard(m_settingByCode, true);
     m_model->setItems(items);
     selectionModel()->clear();
 
@@ -94,7 +145,6 @@ void TTntListBox::setItemIndex(int index)
 {
     if (index == ItemIndex())
         return;
-    const QScopedValueRollback guard(m_settingByCode, true);
     if (index < 0 || index >= count()) {
         selectionModel()->clear();
         return;

@@ -40,9 +40,11 @@ private:
     TTntStringList m_items;
 };
 
-// A list box. Its items keep the order in which they were given. Selecting an item from code
-// raises no event; the user's every change of the selection, by mouse or keyboard, raises
-// OnClick, and a double click OnDblClick.
+// A list box of single selection. Its items keep the order in which they were given. Selecting
+// an item from code raises no event. Every click of the user on an item (a press and release of
+// the left button) and every move by the keyboard raises OnClick, whether the selection changes
+// or not; a double click raises OnClick for its first click, then OnDblClick. A Ctrl+click keeps
+// the selection.
 class TTntListBox : public QListView
 {
     Q_OBJECT
@@ -77,11 +79,18 @@ Q_SIGNALS:
     void OnClick();
     void OnDblClick();
 
-private:
-    void selectionChangedByUser();
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
+private:
     TermListModel* m_model;
-    bool m_settingByCode = false;
+    // The left button was pressed on an item: its release is a click.
+    bool m_pressed = false;
     std::shared_future<std::shared_ptr<const ExactSearchIndex>> m_exactSearch;
 };
 
