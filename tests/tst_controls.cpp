@@ -88,6 +88,8 @@ private Q_SLOTS:
     void statusBarPanels();
     void speedButtonLatches();
     void cancelButtonTakesEsc();
+    void focusedButtonTakesEnterAndSpace_data();
+    void focusedButtonTakesEnterAndSpace();
     void messageBoxSeam();
     void guardedHandlerReportsErrors();
     void hintFollowsThePointer();
@@ -376,6 +378,34 @@ void TestControls::cancelButtonTakesEsc()
     QCOMPARE(okClicks.count() + closeClicks.count(), 1);
     QTest::keyClick(ok, Qt::Key_Return);
     QCOMPARE(okClicks.count(), 1);
+}
+
+void TestControls::focusedButtonTakesEnterAndSpace_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addRow("Enter") << int(Qt::Key_Return);
+    QTest::addRow("Enter of the keypad") << int(Qt::Key_Enter);
+    QTest::addRow("Space") << int(Qt::Key_Space);
+}
+
+void TestControls::focusedButtonTakesEnterAndSpace()
+{
+    QFETCH(int, key);
+    // A plain window, as the main window is, rather than a dialog.
+    QWidget window;
+    window.resize(200, 100);
+    auto* glyphButton = new TTntBitBtn(&window);
+    auto* edit = new TTntEdit(&window);
+    edit->move(0, 40);
+    QSignalSpy clicks(glyphButton, &QPushButton::clicked);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key(key));
+    QCOMPARE(clicks.count(), 0); // the window has no default button
+    glyphButton->setFocus();
+    QTest::keyClick(glyphButton, Qt::Key(key));
+    QCOMPARE(clicks.count(), 1);
 }
 
 void TestControls::messageBoxSeam()

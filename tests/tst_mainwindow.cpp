@@ -8,6 +8,7 @@
 #include "tntrichedit.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -41,6 +42,9 @@ private Q_SLOTS:
     void hintInStatusPanel();
     void positionTextShownWhole();
     void twoAboutBoxes();
+    void enterOrSpaceOnAFocusedButton_data();
+    void enterOrSpaceOnAFocusedButton();
+    void tabToAboutAndEnter();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -319,6 +323,64 @@ void TestMainWindow::twoAboutBoxes()
         QVERIFY(s.buttonFocused);
         QVERIFY(s.stayedOnEsc);
     }
+}
+
+void TestMainWindow::enterOrSpaceOnAFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    for (const QString& button : {u"b_add"_qs, u"b_del"_qs, u"SpeedButton2"_qs, u"TntBitBtn1"_qs}) {
+        QTest::addRow("%s, Enter", qPrintable(button)) << button << int(Qt::Key_Return);
+        QTest::addRow("%s, Enter of the keypad", qPrintable(button)) << button << int(Qt::Key_Enter);
+        QTest::addRow("%s, Space", qPrintable(button)) << button << int(Qt::Key_Space);
+    }
+}
+
+void TestMainWindow::enterOrSpaceOnAFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    MessageRecorder messages;
+    writeUserTerms(m_dir->path(), {u"Абзац|абзац"_qs});
+    TForm1 form(m_dir->path());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* pressed = form.findChild<TTntBitBtn*>(button);
+    QVERIFY(pressed);
+    QSignalSpy clicks(pressed, &QPushButton::clicked);
+    // The add dialog and the About box close again as soon as they are up.
+    QTimer::singleShot(0, &form, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    pressed->setFocus();
+    QTest::keyClick(pressed, Qt::Key(key));
+    QCOMPARE(clicks.count(), 1);
+}
+
+void TestMainWindow::tabToAboutAndEnter()
+{
+    TForm1 form(m_dir->path());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_VERIFY(form.vords->hasFocus());
+    while (QApplication::focusWidget() != form.TntBitBtn1 && QApplication::focusWidget() != form.TntEdit1)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(form.TntEdit1, Qt::Key_Return); // Enter in the edit presses nothing
+    QVERIFY(!QApplication::activeModalWidget());
+    while (QApplication::focusWidget() != form.TntBitBtn1)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    bool aboutShown = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<TForm3*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        aboutShown = true;
+        QTest::keyClick(box->Button1, Qt::Key_Return); // its focused OK button closes it
+    });
+    QTest::keyClick(form.TntBitBtn1, Qt::Key_Return);
+    QVERIFY(aboutShown);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(TestMainWindow)

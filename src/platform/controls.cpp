@@ -469,11 +469,6 @@ void TBevel::paintEvent(QPaintEvent*)
 // ---------------------------------------------------------------------------------------------
 // Buttons, splitter, progress bar
 
-TTntBitBtn::TTntBitBtn(QWidget* parent) : QPushButton(parent)
-{
-    setAutoDefault(false);
-}
-
 TButton::TButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
 {
     // No button is the window's default: Enter in an edit presses nothing, Enter on a focused
@@ -501,6 +496,9 @@ void TButton::setCancel(bool cancel)
     if (m_escape)
         m_escape->setEnabled(cancel);
 }
+
+TTntBitBtn::TTntBitBtn(QWidget* parent) : TButton(QString(), parent)
+{}
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
 {

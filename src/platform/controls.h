@@ -246,16 +246,8 @@ private:
     Shape m_shape;
 };
 
-// A push button with an optional glyph.
-class TTntBitBtn : public QPushButton
-{
-    Q_OBJECT
-
-public:
-    explicit TTntBitBtn(QWidget* parent = nullptr);
-};
-
-// A push button; when it is the cancel button, Esc presses it.
+// A push button: Enter and Space press it when it has the focus; when it is the cancel button,
+// Esc presses it.
 class TButton : public QPushButton
 {
     Q_OBJECT
@@ -271,6 +263,15 @@ protected:
 private:
     bool m_cancel = false;
     class QShortcut* m_escape = nullptr;
+};
+
+// A push button with an optional glyph.
+class TTntBitBtn : public TButton
+{
+    Q_OBJECT
+
+public:
+    explicit TTntBitBtn(QWidget* parent = nullptr);
 };
 
 // A speed button: flat, not a tab stop; latching, a click inverts its pressed state before the
