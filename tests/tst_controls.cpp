@@ -2,8 +2,14 @@
 #include "controls.h"
 #include "testutil.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -12,6 +18,8 @@ using testutil::listOf;
 // Something the user does to a list box.
 using Gesture = std::function<void(TTntListBox&)>;
 Q_DECLARE_METATYPE(Gesture)
+Q_DECLARE_METATYPE(application::MessageButtons)
+Q_DECLARE_METATYPE(application::MessageAnswer)
 
 namespace {
 
@@ -86,11 +94,16 @@ private Q_SLOTS:
     void memoLines_data();
     void memoLines();
     void statusBarPanels();
+    void labelTextIsPlain();
     void speedButtonLatches();
     void cancelButtonTakesEsc();
     void focusedButtonTakesEnterAndSpace_data();
     void focusedButtonTakesEnterAndSpace();
     void messageBoxSeam();
+    void messageBoxTextIsPlain_data();
+    void messageBoxTextIsPlain();
+    void messageBoxEscAndCloseBox_data();
+    void messageBoxEscAndCloseBox();
     void guardedHandlerReportsErrors();
     void hintFollowsThePointer();
     void tickSource();
@@ -342,6 +355,16 @@ void TestControls::statusBarPanels()
     QCOMPARE(bar.panelWidth(0), 186);
 }
 
+void TestControls::labelTextIsPlain()
+{
+    const QString text = u"tag<b>dir &amp;"_qs;
+    TTntLabel label(text);
+    QCOMPARE(label.textFormat(), Qt::PlainText);
+    QCOMPARE(label.text(), text);
+    // Shown whole: as wide as its characters, none taken for markup.
+    QVERIFY(label.sizeHint().width() >= label.fontMetrics().horizontalAdvance(text));
+}
+
 void TestControls::speedButtonLatches()
 {
     TSpeedButton button;
@@ -426,6 +449,78 @@ void TestControls::messageBoxSeam()
     QCOMPARE(requests[1].kind, application::MessageRequest::Kind::Plain);
     QCOMPARE(requests[1].caption, u"Кевортан"_qs);
     QCOMPARE(requests[1].icon, application::MessageIcon::None);
+}
+
+void TestControls::messageBoxTextIsPlain_data()
+{
+    QTest::addColumn<bool>("plainDialog");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("message box") << false << u"Не найден файл /tmp/tag<b>dir/Bilimor.dic"_qs;
+    QTest::addRow("plain message dialog") << true << u"<i>a<b>b</i> &amp; &lt;"_qs;
+}
+
+void TestControls::messageBoxTextIsPlain()
+{
+    QFETCH(bool, plainDialog);
+    QFETCH(QString, text);
+    QList<QLabel*> shownBy;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text() == text && label->textFormat() == Qt::PlainText)
+                shownBy.append(label);
+        }
+        box->buttons().first()->click();
+    });
+    if (plainDialog)
+        application::showMessage(text);
+    else
+        application::messageBox(u"Ошибка"_qs, text, application::MessageIcon::Error, application::MessageButtons::Ok);
+    QCOMPARE(shownBy.size(), 1); // the text as given, whole, markup and entities included
+}
+
+void TestControls::messageBoxEscAndCloseBox_data()
+{
+    QTest::addColumn<application::MessageButtons>("buttons");
+    QTest::addColumn<bool>("byEsc"); // Esc, else the close box of the frame
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<application::MessageAnswer>("answer");
+    using application::MessageAnswer;
+    using application::MessageButtons;
+    // A box that stays is answered by its Yes button.
+    QTest::addRow("Yes/No, Esc") << MessageButtons::YesNo << true << false << MessageAnswer::Yes;
+    QTest::addRow("Yes/No, close box") << MessageButtons::YesNo << false << false << MessageAnswer::Yes;
+    QTest::addRow("OK/Cancel, Esc") << MessageButtons::OkCancel << true << true << MessageAnswer::Cancel;
+    QTest::addRow("OK/Cancel, close box") << MessageButtons::OkCancel << false << true << MessageAnswer::Cancel;
+    QTest::addRow("OK, Esc") << MessageButtons::Ok << true << true << MessageAnswer::Ok;
+    QTest::addRow("OK, close box") << MessageButtons::Ok << false << true << MessageAnswer::Ok;
+}
+
+void TestControls::messageBoxEscAndCloseBox()
+{
+    QFETCH(application::MessageButtons, buttons);
+    QFETCH(bool, byEsc);
+    QFETCH(bool, closes);
+    QFETCH(application::MessageAnswer, answer);
+    bool closed = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        if (byEsc)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->windowHandle()->close();
+        closed = !box->isVisible();
+        if (!closed) {
+            QAbstractButton* yes = box->button(QMessageBox::Yes);
+            (yes ? yes : box->buttons().first())->click();
+        }
+    });
+    QCOMPARE(application::messageBox(u"Удаление термина"_qs, u"Действительно хотите удалить?"_qs,
+                                     application::MessageIcon::Information, buttons),
+             answer);
+    QCOMPARE(closed, closes);
 }
 
 void TestControls::guardedHandlerReportsErrors()

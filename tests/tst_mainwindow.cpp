@@ -5,12 +5,17 @@
 #include "guitest.h"
 #include "platforminfo.h"
 #include "testfiles.h"
+#include "testutil.h"
 #include "tntrichedit.h"
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 using namespace testfiles;
 using drawinglock::lockedWindow;
@@ -31,6 +36,8 @@ private Q_SLOTS:
     void cleanup();
     void layout();
     void startWithoutDictionary();
+    void missingDictionaryInAFolderThatLooksLikeMarkup_data();
+    void missingDictionaryInAFolderThatLooksLikeMarkup();
     void loadThatFails_data();
     void loadThatFails();
     void reload();
@@ -45,6 +52,7 @@ private Q_SLOTS:
     void enterOrSpaceOnAFocusedButton_data();
     void enterOrSpaceOnAFocusedButton();
     void tabToAboutAndEnter();
+    void deletionQuestionTakesNoEscOrCloseBox();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -109,6 +117,35 @@ void TestMainWindow::startWithoutDictionary()
     QVERIFY(messages.requests[0].text.contains(empty.path() + u"/Bilimor.dic"));
     QCOMPARE(form.vords->count(), 0);
     QCOMPARE(form.TntStatusBar1->panelText(0), u"Термин 0, всего 0"_qs);
+}
+
+void TestMainWindow::missingDictionaryInAFolderThatLooksLikeMarkup_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addRow("a<b>b") << u"a<b>b"_qs;
+    QTest::addRow("tag<b>dir") << u"tag<b>dir"_qs;
+    QTest::addRow("an entity") << u"x&lt;y"_qs;
+}
+
+void TestMainWindow::missingDictionaryInAFolderThatLooksLikeMarkup()
+{
+    QFETCH(QString, name);
+    QVERIFY(QDir(m_dir->path()).mkdir(name));
+    const QString folder = QDir(m_dir->path()).filePath(name);
+    // The real box, as the user sees it.
+    QStringList shown;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->textFormat() == Qt::PlainText && !label->text().isEmpty())
+                shown.append(label->text());
+        }
+        box->buttons().first()->click();
+    });
+    TForm1 form(folder);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0], u"Словарь терминов " + folder + u"/Bilimor.dic не найдена.\r\nПереустановите программу.");
 }
 
 void TestMainWindow::loadThatFails_data()
@@ -381,6 +418,32 @@ void TestMainWindow::tabToAboutAndEnter()
     QTest::keyClick(form.TntBitBtn1, Qt::Key_Return);
     QVERIFY(aboutShown);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestMainWindow::deletionQuestionTakesNoEscOrCloseBox()
+{
+    writeUserTerms(m_dir->path(), {u"Абзац|абзац"_qs});
+    const QByteArray stored = testutil::readAll(QDir(m_dir->path()).filePath(u"Термины пользователя.txt"_qs));
+    TForm1 form(m_dir->path());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.vords->setItemIndex(static_cast<int>(form.vords->items().toStringList().indexOf(u"Абзац"_qs)));
+    // The real question, as the user sees it: Esc and the close box leave it up; No answers it.
+    QList<bool> upAfter;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QCOMPARE(box->text(), u"Действительно хотите удалить?"_qs);
+        QTest::keyClick(box, Qt::Key_Escape);
+        upAfter.append(box->isVisible());
+        box->windowHandle()->close();
+        upAfter.append(box->isVisible());
+        box->button(QMessageBox::No)->click();
+    });
+    QTest::mouseClick(form.b_del, Qt::LeftButton);
+    QCOMPARE(upAfter, (QList<bool>{true, true}));
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(testutil::readAll(QDir(m_dir->path()).filePath(u"Термины пользователя.txt"_qs)), stored);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
@@ -39,10 +41,47 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// A message box that shows its text as given, never as markup: a path such as "tag<b>dir" shows
+// whole. A box without an answer for cancelling (Yes and No) ignores Esc and its close box, so
+// that only its buttons answer it.
+class MessageBox : public QMessageBox
+{
+public:
+    explicit MessageBox(const MessageRequest& request)
+        : QMessageBox(boxIcon(request.icon), request.caption, QString()),
+          m_cancellable(request.buttons != MessageButtons::YesNo)
+    {
+        setTextFormat(Qt::PlainText);
+        setText(request.text);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!m_cancellable && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (!m_cancellable && !clickedButton()) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool m_cancellable;
+};
+
 MessageAnswer showBox(const MessageRequest& request)
 {
     // The box belongs to no window of the program, as the system's message boxes do.
-    QMessageBox box(boxIcon(request.icon), request.caption, request.text);
+    MessageBox box(request);
     switch (request.buttons) {
     case MessageButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);

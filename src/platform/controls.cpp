@@ -435,6 +435,12 @@ void TTntPanel::mouseReleaseEvent(QMouseEvent* event)
 // ---------------------------------------------------------------------------------------------
 // TTntLabel
 
+TTntLabel::TTntLabel(const QString& text, QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setText(text);
+}
+
 void TTntLabel::mousePressEvent(QMouseEvent* event)
 {
     event->accept();

@@ -202,13 +202,15 @@ private:
 
 using TPanel = TTntPanel;
 
-// A label. Like every control, it takes the clicks made on it: they do not reach its parent.
+// A label. It shows its text as given, never as markup. Like every control, it takes the clicks
+// made on it: they do not reach its parent.
 class TTntLabel : public QLabel
 {
     Q_OBJECT
 
 public:
-    using QLabel::QLabel;
+    explicit TTntLabel(QWidget* parent = nullptr) : TTntLabel(QString(), parent) {}
+    explicit TTntLabel(const QString& text, QWidget* parent = nullptr);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
