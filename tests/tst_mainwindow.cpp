@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void layout();
+    void opensCentred();
     void startWithoutDictionary();
     void missingDictionaryInAFolderThatLooksLikeMarkup_data();
     void missingDictionaryInAFolderThatLooksLikeMarkup();
@@ -104,6 +106,16 @@ void TestMainWindow::layout()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }
+}
+
+void TestMainWindow::opensCentred()
+{
+    TForm1 form(m_dir->path());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint offCentre = form.frameGeometry().center() - available.center();
+    QVERIFY2(offCentre.manhattanLength() <= 2, "centred on the screen's available area");
 }
 
 void TestMainWindow::startWithoutDictionary()

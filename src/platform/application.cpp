@@ -103,8 +103,7 @@ MessageAnswer showBox(const MessageRequest& request)
     }
     if (request.kind == MessageRequest::Kind::Plain) {
         box.adjustSize();
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            box.move(screen->availableGeometry().center() - box.rect().center());
+        centreOnScreen(box);
     }
     // The hourglass belongs to the work behind the box, not to the box.
     const bool hourglass = g_cursor == TCursor::crHourGlass;
@@ -169,6 +168,16 @@ QString title()
 void setTitle(const QString& title)
 {
     g_title = title;
+}
+
+void centreOnScreen(QWidget& window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Before a window is first shown its frame is not known; its own size stands for it then.
+    const QRect frame = window.frameGeometry();
+    window.move(screen->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 void setScreenCursor(TCursor cursor)

@@ -70,6 +70,9 @@ void setMessageHandler(MessageHandler handler);
 QString title();
 void setTitle(const QString& title);
 
+// Places a window in the middle of the screen's available area, the screen less its panels.
+void centreOnScreen(QWidget& window);
+
 enum class TCursor
 {
     crDefault,

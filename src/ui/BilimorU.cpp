@@ -266,6 +266,17 @@ void TForm1::resizeEvent(QResizeEvent* event)
     FormResize(this);
 }
 
+void TForm1::showEvent(QShowEvent* event)
+{
+    // The window opens in the middle of the screen, placed when it is first shown: its native
+    // window, and with it the frame where the platform knows it, exists by then.
+    if (!m_placed) {
+        m_placed = true;
+        application::centreOnScreen(*this);
+    }
+    QWidget::showEvent(event);
+}
+
 void TForm1::closeEvent(QCloseEvent* event)
 {
     m_searchCancelled = m_searchCancelled || m_searching; // a search under way stops with the program

@@ -78,6 +78,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -104,6 +105,7 @@ private:
     bool m_isUnicodePlatform = true;
     QString m_uiFontName;
     bool m_editSetByList = false;
+    bool m_placed = false; // placed in the middle of the screen at its first show
 };
 
 // Shows the message box of a failed load.

@@ -1,8 +1,8 @@
 #include "about.h"
 
-#include <QGuiApplication>
+#include "application.h"
+
 #include <QPixmap>
-#include <QScreen>
 
 const QString kCopyrightLine = QStringLiteral("© 2026 Bilimor");
 
@@ -112,8 +112,7 @@ void TForm3::showAsSplash()
     TntPanel1->setGeometry(0, 0, width, kSplashHeight);
     Bevel1->hide();
     TntLabel7->hide();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    application::centreOnScreen(*this);
     show();
     repaint();
 }
