@@ -4,7 +4,9 @@
 #include "startup.h"
 #include "testfiles.h"
 
+#include <QPlatformSurfaceEvent>
 #include <QTemporaryDir>
+#include <QWindow>
 
 using namespace testfiles;
 
@@ -57,6 +59,25 @@ bool splashExists()
     return false;
 }
 
+// The application's name at the moment the first native window is made.
+class NameAtFirstWindow : public QObject
+{
+public:
+    NameAtFirstWindow() { qApp->installEventFilter(this); }
+    ~NameAtFirstWindow() override { qApp->removeEventFilter(this); }
+
+    QString name;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (name.isNull() && event->type() == QEvent::PlatformSurface &&
+            static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
+            name = QCoreApplication::applicationName();
+        return false;
+    }
+};
+
 } // namespace
 
 class TestStartup : public QObject
@@ -70,6 +91,7 @@ private Q_SLOTS:
     void loadMessageOverTheSplash();
     void clicksOnTheSplash();
     void failedCreation();
+    void applicationName();
 };
 
 void TestStartup::waitForSplash_data()
@@ -180,6 +202,27 @@ void TestStartup::failedCreation()
     QCOMPARE(messages.requests.size(), 1);
     QCOMPARE(messages.requests[0].text, u"нет памяти"_qs);
     QCOMPARE(messages.requests[0].icon, application::MessageIcon::Error);
+}
+
+void TestStartup::applicationName()
+{
+    QTemporaryDir dir;
+    writeDictionary(dir.path(), fillerEntries(100));
+    MessageRecorder messages;
+    ScriptedTicks ticks({0, 2001});
+    QCoreApplication::setApplicationName(u"tst_startup"_qs);
+    // The window system takes the class of the program's windows (WM_CLASS on X11) when the first
+    // of them is made, the splash.
+    NameAtFirstWindow watch;
+    const auto form = startBilimor([&] { return std::make_unique<TForm1>(dir.path()); });
+    QVERIFY(form);
+    QCOMPARE(watch.name, u"Кевортан"_qs);
+    QCOMPARE(QCoreApplication::applicationName(), u"Кевортан"_qs);
+    QCOMPARE(QGuiApplication::applicationDisplayName(), u"Кевортан"_qs);
+    QCOMPARE(application::title(), u"Кевортан"_qs);
+    // The caption stays the window's own: the name is not appended to it.
+    QCOMPARE(form->windowTitle(), u"Дармелин"_qs);
+    QCOMPARE(form->windowHandle()->title(), u"Дармелин"_qs);
 }
 
 QTEST_MAIN(TestStartup)

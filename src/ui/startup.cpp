@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kPollMilliseconds = 10;
+const QString kApplicationTitle = QStringLiteral("Кевортан");
 
 } // namespace
 
@@ -36,11 +37,16 @@ std::unique_ptr<TForm1> startBilimor(const std::function<std::unique_ptr<TForm1>
     for (const char* name : {"bilimor-16.png", "bilimor.png", "bilimor-48.png"})
         icon.addFile(QStringLiteral(":/bilimor/") + QLatin1String(name));
     QApplication::setWindowIcon(icon);
+    // The name that the desktop shows for the program (the application's display name follows
+    // it), which is also the class that its windows report to the window system: the X11
+    // platform reads it once, for WM_CLASS, when the first window is made, so it comes before the
+    // splash. It is not set as a display name of its own, which X11 would append to every caption.
+    QCoreApplication::setApplicationName(kApplicationTitle);
 
     auto splash = std::make_unique<TForm3>();
     splash->showAsSplash();
     const quint32 start = application::GetTickCount();
-    application::setTitle(QStringLiteral("Кевортан"));
+    application::setTitle(kApplicationTitle);
 
     std::unique_ptr<TForm1> form;
     try {
