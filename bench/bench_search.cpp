@@ -4,13 +4,17 @@
 //  - the whole search with its display in the real main window (offscreen), next to the
 //    full-text search of sdcv over the same entries made into a StarDict dictionary;
 //  - the time per result block at 100, 10,000 and 100,000 blocks already shown;
-//  - how long the window goes without handling events during a search of the million entries.
+//  - how long the window goes without handling events during searches of the million entries
+//    with tens and hundreds of thousands of hits, and the slowest frame of scrolling through
+//    their results from the first to the last and back;
+//  - how long an entry whose translation is one unbroken word of a megabyte takes to show.
 
 #include "BilimorU.h"
 #include "application.h"
 #include "benchutil.h"
 #include "controls.h"
 #include "drawinglock.h"
+#include "entryview.h"
 #include "fulltextsearch.h"
 #include "generator.h"
 #include "searchview.h"
@@ -20,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QTextStream>
 #include <QTimer>
 
@@ -119,8 +124,7 @@ int main(int argc, char* argv[])
             out << QString::asprintf("%-4s %-12s %-32s  ours %7.0f ms  sdcv %7.0f ms\n", qPrintable(kTexts[t]),
                                      qPrintable(kKinds[t]), qPrintable(form.TntStatusBar1->panelText(1)), ours, sdcv);
             out.flush();
-            if (t == kTexts.size() - 1)
-                ok = ok && ours <= sdcv;
+            ok = ok && ours <= sdcv / 2;
         }
     }
 
@@ -158,40 +162,86 @@ int main(int argc, char* argv[])
         const double at100k = window(100000);
         out << QString::asprintf("at 100: %.1f us, at 10,000: %.1f us, at 100,000: %.1f us (median of the last 100)\n",
                                  at100, at10k, at100k);
-        ok = ok && at100k <= 2 * std::max(at100, at10k);
+        ok = ok && at100k <= 1.2 * at100;
     }
 
-    out << "\nA search of the million entries in the real window:\n";
+    out << "\nSearches of the million entries in the real window, then scrolling through the results:\n";
     {
         const QString folder = generator::cachedDictionary(1000000, cache);
         TForm1 form(folder);
         form.show();
         QCoreApplication::processEvents();
         form.waitForLookupIndexes();
-        // A timer that wants to run every 10 ms tells how long events wait during the search.
-        QElapsedTimer sinceTick;
-        double longestWait = 0;
-        int ticks = 0;
-        QTimer tick;
-        tick.setInterval(10);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
+        for (const QString& text : {kTexts[1], QStringLiteral("ан"), kTexts[2]}) {
+            // A timer that wants to run every 10 ms tells how long events wait during the search
+            // and its first paint.
+            QElapsedTimer sinceTick;
+            double longestWait = 0;
+            int ticks = 0;
+            QTimer tick;
+            tick.setInterval(10);
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                longestWait = std::max(longestWait, sinceTick.nsecsElapsed() / 1e6);
+                sinceTick.restart();
+                ++ticks;
+            });
+            form.TntEdit1->setText(text);
+            const int dispatchedBefore = application::processMessagesCount();
+            QElapsedTimer timer;
+            timer.start();
+            sinceTick.start();
+            tick.start();
+            form.SpeedButton2Click(form.SpeedButton2);
+            QCoreApplication::processEvents(); // the first paint of the results
             longestWait = std::max(longestWait, sinceTick.nsecsElapsed() / 1e6);
-            sinceTick.restart();
-            ++ticks;
-        });
-        form.TntEdit1->setText(kTexts[1]);
-        const int dispatchedBefore = application::processMessagesCount();
+            tick.stop();
+            const double total = timer.nsecsElapsed() / 1e6;
+
+            // Scrolling: the scroll bar dragged from the first result to the last and back in 200
+            // steps each, every step painted at once.
+            QScrollBar* bar = form.perevod->verticalScrollBar();
+            double slowest = 0;
+            auto frame = [&](int value) {
+                QElapsedTimer one;
+                one.start();
+                bar->setValue(value);
+                form.perevod->viewport()->repaint();
+                slowest = std::max(slowest, one.nsecsElapsed() / 1e6);
+            };
+            constexpr int kSteps = 200;
+            for (int step = 0; step <= kSteps; ++step)
+                frame(int(qint64(bar->maximum()) * step / kSteps));
+            const int lastTop = form.perevod->firstVisibleLine();
+            for (int step = kSteps; step >= 0; --step)
+                frame(int(qint64(bar->maximum()) * step / kSteps));
+            out << QString::asprintf("%s: %.0f ms, progress shown %d times, events handled %d times, longest wait "
+                                     "for events %.0f ms; scrolling to line %d of %d and back, slowest frame %.1f ms\n",
+                                     qPrintable(form.TntStatusBar1->panelText(1)), total,
+                                     application::processMessagesCount() - dispatchedBefore, ticks, longestWait,
+                                     lastTop, form.perevod->LinesCount(), slowest);
+            out.flush();
+            ok = ok && longestWait <= 50 && slowest <= 50;
+        }
+    }
+
+    out << "\nAn entry whose translation is one unbroken word of a megabyte:\n";
+    {
+        TTntRichEdit view;
+        view.resize(410, 277);
+        view.show();
+        QCoreApplication::processEvents();
+        const QString word(1 << 20, QChar(u'ж'));
         QElapsedTimer timer;
         timer.start();
-        sinceTick.start();
-        tick.start();
-        form.SpeedButton2Click(form.SpeedButton2);
-        tick.stop();
-        const double total = timer.nsecsElapsed() / 1e6;
-        out << QString::asprintf("%s: %.0f ms, progress shown %d times, events handled %d times, longest wait "
-                                 "for events %.0f ms\n",
-                                 qPrintable(form.TntStatusBar1->panelText(1)), total,
-                                 application::processMessagesCount() - dispatchedBefore, ticks, longestWait);
+        showEntry(view, u"Сөз", word);
+        view.viewport()->repaint();
+        const double shown = timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
+        view.viewport()->repaint();
+        const double middle = timer.nsecsElapsed() / 1e6;
+        out << QString::asprintf("shown in %.0f ms, its middle in %.0f ms more\n", shown, middle);
+        ok = ok && shown + middle <= 1000;
     }
 
     out << (ok ? "targets met\n" : "TARGET MISSED\n");

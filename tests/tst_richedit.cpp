@@ -1,14 +1,9 @@
 #include "drawinglock.h"
 #include "tntrichedit.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
-#include <QTextList>
 
 #include <algorithm>
 #include <cmath>
@@ -370,17 +365,10 @@ void TestRichEdit::boldAndColourOnSelectionOnly()
 
     TTntRichEdit edit;
     edit.setText(u"term and the rest\r\nnext");
-    {
-        // Italic, underline and strike-out over "rm and", which the program never sets itself.
-        QTextCursor cursor(edit.document());
-        cursor.setPosition(2);
-        cursor.setPosition(8, QTextCursor::KeepAnchor);
-        QTextCharFormat format;
-        format.setFontItalic(true);
-        format.setFontUnderline(true);
-        format.setFontStrikeOut(true);
-        cursor.mergeCharFormat(format);
-    }
+    // Italic, underline and strike-out over "rm and", which the program never sets itself.
+    edit.setSelStart(2);
+    edit.setSelLength(6);
+    edit.setSelStyle(TTntRichEdit::Italic | TTntRichEdit::Underline | TTntRichEdit::StrikeOut);
     PaintingLock lock(&edit, locked);
     QCOMPARE(edit.updatesEnabled(), !locked);
     edit.setSelStart(0);
@@ -523,22 +511,20 @@ void TestRichEdit::bulletsOnSelectedParagraphs()
 
     // The text of a bulleted paragraph starts after a left margin of 10 points, and the bullet
     // is drawn there: ink left of "two" and "three", none left of "title" and "one".
-    const QTextBlock two = edit.document()->findBlockByNumber(2);
-    QCOMPARE(two.blockFormat().leftMargin(), 200 * edit.logicalDpiX() / 1440.0);
     edit.resize(300, 200);
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    const int margin = edit.posFromChar(0).x();
+    QCOMPARE(edit.posFromChar(edit.LineIndex(2)).x(), margin + qRound(200 * edit.logicalDpiX() / 1440.0));
     edit.setSelStart(edit.textLength()); // no selection or caret near the lines looked at
     const QImage shot = edit.viewport()->grab().toImage();
     const QColor background = shot.pixelColor(shot.width() - 1, shot.height() - 1);
-    QAbstractTextDocumentLayout* layout = edit.document()->documentLayout();
     for (int line = 0; line < 4; ++line) {
-        const QTextBlock block = edit.document()->findBlockByNumber(line);
-        const QRectF bounds = layout->blockBoundingRect(block);
-        const int marginEnd = int(block.layout()->position().x() + block.layout()->lineAt(0).x());
+        const QPoint start = edit.posFromChar(edit.LineIndex(line));
+        const int bottom = edit.posFromChar(edit.LineIndex(line + 1)).y();
         bool ink = false;
-        for (int x = int(edit.document()->documentMargin()) + 1; x < marginEnd; ++x) {
-            for (int y = int(bounds.top()); y < int(bounds.bottom()); ++y)
+        for (int x = margin + 1; x < start.x(); ++x) {
+            for (int y = start.y(); y < bottom; ++y)
                 ink = ink || shot.pixelColor(x, y) != background;
         }
         QCOMPARE(ink, numbering[line] == Numbering::Bullet);
@@ -567,9 +553,7 @@ void TestRichEdit::bulletKeepsLargerOffset()
     QCOMPARE(edit.paragraphOffsetTwips(1), 400);
     QCOMPARE(edit.paragraphOffsetTwips(2), 200);
     // The larger offset puts the text further from the bullet.
-    const QTextDocument* document = edit.document();
-    QVERIFY(document->findBlockByNumber(1).blockFormat().leftMargin() >
-            document->findBlockByNumber(0).blockFormat().leftMargin());
+    QVERIFY(edit.posFromChar(edit.LineIndex(1)).x() > edit.posFromChar(edit.LineIndex(0)).x());
 }
 
 void TestRichEdit::noNumberingResetsOffset()
@@ -585,14 +569,14 @@ void TestRichEdit::noNumberingResetsOffset()
     edit.setSelStart(edit.LineIndex(1));
     edit.setSelLength(edit.textLength());
     edit.setSelNumbering(Numbering::None);
+    TTntRichEdit plain;
+    plain.setText(u"one");
     QCOMPARE(edit.numberingAt(0), Numbering::Bullet);
     QCOMPARE(edit.paragraphOffsetTwips(0), 200);
     for (int line = 1; line <= 3; ++line) {
         QCOMPARE(edit.numberingAt(line), Numbering::None);
         QCOMPARE(edit.paragraphOffsetTwips(line), 0);
-        const QTextBlockFormat format = edit.document()->findBlockByNumber(line).blockFormat();
-        QCOMPARE(format.leftMargin(), 0.0);
-        QCOMPARE(format.textIndent(), 0.0);
+        QCOMPARE(edit.posFromChar(edit.LineIndex(line)).x(), plain.posFromChar(0).x()); // no margin left
     }
 }
 
@@ -600,7 +584,6 @@ void TestRichEdit::wordWrapSwitchKeepsContent()
 {
     TTntRichEdit edit;
     QVERIFY(edit.WordWrap());
-    QVERIFY(edit.isReadOnly());
     edit.setText(u"a term with quite a long line of text after it\r\nsecond\r\nthird");
     edit.setSelStart(2);
     edit.setSelLength(4);
@@ -622,13 +605,11 @@ void TestRichEdit::wordWrapSwitchKeepsContent()
 
     edit.setWordWrap(false);
     QVERIFY(!edit.WordWrap());
-    QCOMPARE(edit.lineWrapMode(), QTextEdit::NoWrap);
     QCOMPARE(edit.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QCOMPARE(snapshot(), before);
 
     edit.setWordWrap(true);
     QVERIFY(edit.WordWrap());
-    QCOMPARE(edit.lineWrapMode(), QTextEdit::WidgetWidth);
     QCOMPARE(edit.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(snapshot(), before);
 }
@@ -647,7 +628,7 @@ void TestRichEdit::lineScrollByParagraphs()
     edit.LineScroll(-edit.LinesCount());
     QCOMPARE(edit.firstVisibleLine(), 0);
 
-    auto topParagraph = [&] { return edit.cursorForPosition(QPoint(5, 1)).blockNumber(); };
+    auto topParagraph = [&] { return edit.lineFromChar(edit.charFromPos(QPoint(5, 1))); };
     edit.LineScroll(10);
     QCOMPARE(edit.firstVisibleLine(), 10);
     QCOMPARE(topParagraph(), 10);
@@ -703,28 +684,36 @@ void TestRichEdit::lineScrollByScreenLines()
     const QString paragraph = words.join(u' ');
     edit.setText(QString(paragraph + u"\r\n"_qs + paragraph + u"\r\n"_qs + paragraph));
 
-    const QTextDocument* document = edit.document();
-    const QTextBlock first = document->firstBlock();
-    const QTextBlock second = first.next();
-    const int linesInFirst = first.layout()->lineCount();
+    // The top of every line on the screen, in the paragraph's coordinates (the view is at the
+    // top), and the line that shows at the top of the view.
+    auto lineTops = [&](int paragraph) {
+        QList<int> tops;
+        for (int position = edit.LineIndex(paragraph); position < edit.LineIndex(paragraph + 1) - 2; ++position) {
+            const int y = edit.posFromChar(position).y() + edit.verticalScrollBar()->value();
+            if (tops.isEmpty() || tops.last() != y)
+                tops.append(y);
+        }
+        return tops;
+    };
+    const QList<int> firstTops = lineTops(0);
+    const QList<int> secondTops = lineTops(1);
+    const int linesInFirst = int(firstTops.size());
     QVERIFY(linesInFirst > 10);
-    auto topOf = [&](const QTextBlock& block, int line) {
-        const QRectF rect = document->documentLayout()->blockBoundingRect(block);
-        return int(std::ceil(rect.top() + block.layout()->lineAt(line).y()));
-    };
     auto topLine = [&] {
-        const QTextCursor cursor = edit.cursorForPosition(QPoint(5, 1));
-        return std::pair(cursor.blockNumber(),
-                         cursor.block().layout()->lineForTextPosition(cursor.positionInBlock()).lineNumber());
+        const int position = edit.charFromPos(QPoint(5, 1));
+        const int paragraph = edit.lineFromChar(position);
+        const int y = edit.posFromChar(position).y() + edit.verticalScrollBar()->value();
+        return std::pair(paragraph, int((paragraph == 0 ? firstTops : secondTops).indexOf(y)));
     };
+    auto topOf = [&](int paragraph, int line) { return (paragraph == 0 ? firstTops : secondTops).at(line); };
 
     edit.LineScroll(3);
-    QCOMPARE(edit.verticalScrollBar()->value(), topOf(first, 3));
+    QCOMPARE(edit.verticalScrollBar()->value(), topOf(0, 3));
     QCOMPARE(topLine(), std::pair(0, 3));
     edit.LineScroll(-2);
     QCOMPARE(topLine(), std::pair(0, 1));
     edit.LineScroll(linesInFirst); // over the end of the first paragraph
-    QCOMPARE(edit.verticalScrollBar()->value(), topOf(second, 1));
+    QCOMPARE(edit.verticalScrollBar()->value(), topOf(1, 1));
     QCOMPARE(topLine(), std::pair(1, 1));
     QCOMPARE(edit.firstVisibleLine(), 1);
     edit.LineScroll(-5000);
@@ -748,10 +737,10 @@ void TestRichEdit::changesWhilePaintingLockedShowOnUnlock()
     lock.release();
 
     // Painting takes the changes and shows the selection, without a further call.
-    QTRY_COMPARE(edit.textCursor().selectedText(), u"line"_qs);
     QTRY_VERIFY(edit.verticalScrollBar()->value() > 0);
-    const int top = edit.cursorForPosition(QPoint(5, 1)).blockNumber();
-    const int bottom = edit.cursorForPosition(QPoint(5, edit.viewport()->height() - 2)).blockNumber();
+    QCOMPARE(edit.selText(), u"line"_qs);
+    const int top = edit.lineFromChar(edit.charFromPos(QPoint(5, 1)));
+    const int bottom = edit.lineFromChar(edit.charFromPos(QPoint(5, edit.viewport()->height() - 2)));
     QVERIFY2(top <= 150 && 150 <= bottom, qPrintable(u"%1..%2"_qs.arg(top).arg(bottom)));
     QCOMPARE(edit.selStart(), edit.LineIndex(150));
 }

@@ -1,800 +1,435 @@
 #include "tntrichedit.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QList>
-#include <QMouseEvent>
-#include <QPaintEvent>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextFragment>
-#include <QTextLayout>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
-namespace {
-
-// The block format property that keeps a paragraph's offset, in twips.
-constexpr int kParagraphOffsetProperty = QTextFormat::UserProperty + 1;
-// A bulleted paragraph carries this property and the view draws its bullet. Bullets as paragraph
-// properties cost nothing per paragraph, where lists of Qt's own would each be an object of the
-// document and be laid out again as a whole whenever one of their paragraphs changes.
-constexpr int kBulletProperty = QTextFormat::UserProperty + 2;
-
-// Calls lineFound for every line of text, which CR LF, a lone CR and a lone LF end.
-template <typename Function> void forEachLine(QStringView text, Function lineFound)
+TTntRichEdit::TTntRichEdit(QWidget* parent) : QAbstractScrollArea(parent), m_layout(m_text)
 {
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lineFound(text.sliced(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    lineFound(text.sliced(start));
-}
-
-// QTextCursor::insertText() starts a new block at a few more characters than CR and LF. Inside
-// a line they become characters of the same length that stay within the paragraph.
-QString paragraphText(QStringView line)
-{
-    QString text = line.toString();
-    for (QChar& c : text) {
-        if (c == QChar::ParagraphSeparator)
-            c = QChar::LineSeparator;
-        else if (c == QChar(0xFDD0) || c == QChar(0xFDD1)) // the frame marks of QTextDocument
-            c = QChar::ReplacementCharacter;
-    }
-    return text;
-}
-
-// The text of a document, in which a paragraph break is U+2029, with CR LF for each break.
-QString withCrLfBreaks(QString text)
-{
-    return text.replace(QChar::ParagraphSeparator, QLatin1StringView("\r\n"));
-}
-
-// Whether an event works on the laid-out text: input other than the pointer merely passing by.
-bool needsLayout(const QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::MouseMove:
-        return static_cast<const QMouseEvent*>(event)->buttons() != Qt::NoButton;
-    case QEvent::HoverEnter:
-    case QEvent::HoverMove:
-    case QEvent::HoverLeave:
-        return false;
-    default:
-        return event->isInputEvent();
-    }
-}
-
-int offsetOf(const QTextBlock& block)
-{
-    return block.blockFormat().intProperty(kParagraphOffsetProperty);
-}
-
-bool hasBullet(const QTextBlock& block)
-{
-    return block.blockFormat().boolProperty(kBulletProperty);
-}
-
-} // namespace
-
-TTntRichEdit::TTntRichEdit(QWidget* parent) : QTextEdit(parent)
-{
-    // The program is the only writer; an undo history would only grow with every line added.
-    setUndoRedoEnabled(false);
-    // Text is only ever inserted as plain text with explicit formats.
-    setAcceptRichText(false);
-    setReadOnly(true);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setCursor(Qt::IBeamCursor);
+    verticalScrollBar()->setSingleStep(20);
+    horizontalScrollBar()->setSingleStep(20);
     setWordWrap(true);
 }
 
-TTntRichEdit::~TTntRichEdit()
-{
-    if (m_deferring) {
-        document()->setPageSize(QSizeF(0, 0)); // nothing needs laying out any more
-        m_editBlock.endEditBlock();
-    }
-}
+TTntRichEdit::~TTntRichEdit() = default;
 
-// Deferred changes. Qt lays out the changed paragraphs after every change, which costs tens of
-// microseconds even for one short line, and QTextEdit scrolls to its cursor whenever it is
-// set. While painting is suspended nothing of that is needed: the document's edit block stays
-// open, so that the layout hears of the changes once, and the selection lives in a cursor of
-// our own until painting resumes.
-
-void TTntRichEdit::beginChange()
-{
-    if (m_deferring && updatesEnabled())
-        finishDeferring();
-    else if (!m_deferring && !updatesEnabled())
-        startDeferring();
-}
-
-template <typename Change> void TTntRichEdit::withoutLayout(Change change)
-{
-    QTextDocument* doc = document();
-    const QSizeF pageSize = doc->pageSize();
-    doc->setPageSize(QSizeF(0, 0)); // the document layout ignores a document without a page
-    change();
-    doc->setPageSize(pageSize);
-}
-
-void TTntRichEdit::startDeferring()
-{
-    m_deferring = true;
-    m_selection = textCursor();
-    m_revealSelection = false;
-    m_pendingTopBlock.reset();
-    m_topBlockWhenDeferred = blockOfFirstVisibleLine(nullptr).blockNumber();
-    m_charactersBefore = document()->characterCount();
-    m_editBlock = QTextCursor(document());
-    m_editBlock.beginEditBlock();
-}
-
-void TTntRichEdit::finishDeferring()
-{
-    if (!m_deferring)
-        return;
-    m_deferring = false;
-    const QTextDocument* doc = document();
-    const QTextCursor selected = std::exchange(m_selection, QTextCursor());
-    const bool reveal = std::exchange(m_revealSelection, false);
-    if (doc->characterCount() - m_charactersBefore > doc->characterCount() / 2) {
-        // Mostly new text: let Qt lay it out in steps, so that only what is shown costs now.
-        // QTextEdit takes the selection while there is no layout: it looks at the old and the
-        // new selection on the screen, and the old one has moved along with the new text.
-        const int x = horizontalScrollBar()->value();
-        const int y = verticalScrollBar()->value();
-        withoutLayout([&] {
-            m_editBlock.endEditBlock();
-            setTextCursor(selected);
-        });
-        if (reveal) {
-            ensureCursorVisible();
-        } else {
-            horizontalScrollBar()->setValue(x);
-            verticalScrollBar()->setValue(y);
-        }
-    } else {
-        m_editBlock.endEditBlock();
-        applySelection(selected, reveal);
-    }
-    m_editBlock = QTextCursor();
-    if (const std::optional<int> top = std::exchange(m_pendingTopBlock, std::nullopt)) {
-        const QTextBlock block = document()->findBlockByNumber(*top);
-        scrollTo(*top == 0 ? 0 : int(std::ceil(lineTop(block, 0))));
-    }
-}
-
-bool TTntRichEdit::event(QEvent* event)
-{
-    if (m_deferring && needsLayout(event))
-        finishDeferring();
-    return QTextEdit::event(event);
-}
-
-bool TTntRichEdit::viewportEvent(QEvent* event)
-{
-    if (m_deferring && (needsLayout(event) || (event->type() == QEvent::Paint && updatesEnabled()))) {
-        finishDeferring();
-        // The layout and the scroll position may have changed under this paint.
-        if (event->type() == QEvent::Paint)
-            viewport()->update();
-    }
-    return QTextEdit::viewportEvent(event);
-}
-
-QTextCursor TTntRichEdit::selection() const
-{
-    return m_deferring ? m_selection : textCursor();
-}
-
-void TTntRichEdit::applySelection(const QTextCursor& cursor, bool reveal)
-{
-    if (m_deferring) {
-        m_selection = cursor;
-        m_revealSelection = m_revealSelection || reveal;
-        if (reveal)
-            m_pendingTopBlock.reset(); // the later request wins
-        return;
-    }
-    if (reveal) {
-        setTextCursor(cursor); // scrolls the caret, at the end of the selection, into view
-        return;
-    }
-    const QTextCursor current = textCursor();
-    if (current.anchor() == cursor.anchor() && current.position() == cursor.position()) {
-        if (!cursor.hasSelection())
-            setCurrentCharFormat(cursor.charFormat());
-        return;
-    }
-    const int x = horizontalScrollBar()->value();
-    const int y = verticalScrollBar()->value();
-    setTextCursor(cursor);
-    horizontalScrollBar()->setValue(x);
-    verticalScrollBar()->setValue(y);
-}
+// Changes.
 
 void TTntRichEdit::Clear()
 {
-    beginChange();
-    QTextDocument* doc = document();
-    if (m_deferring) {
-        // Clearing drops everything; the edit block starts again on the empty document.
-        withoutLayout([&] {
-            m_editBlock.endEditBlock();
-            doc->clear();
-        });
-        m_editBlock.beginEditBlock();
-        m_charactersBefore = doc->characterCount();
-    } else {
-        // Clearing the document drops its formats and lists, and resets the insertion format
-        // of every cursor on it.
-        doc->clear();
-    }
-    applySelection(QTextCursor(doc), true);
+    m_text.clear();
+    m_layout.reset();
+    m_anchor = m_position = 0;
+    m_insertion.reset();
+    m_revealPending = false;
+    viewport()->update();
 }
 
 void TTntRichEdit::setText(QStringView text)
 {
     Clear();
-    auto insert = [&] {
-        QTextCursor cursor(document());
-        cursor.beginEditBlock();
-        insertParagraphs(cursor, text, QTextCharFormat(), false);
-        cursor.endEditBlock();
-    };
-    if (m_deferring)
-        insert();
-    else
-        withoutLayout(insert); // a long text is laid out in steps, beginning with what is shown
-    applySelection(QTextCursor(document()), true);
+    m_text.append(text, RichText::Format{});
+    m_layout.textChanged(0);
+    m_revealPending = true;
 }
 
 QString TTntRichEdit::Text() const
 {
-    return withCrLfBreaks(document()->toRawText());
+    return m_text.text(0, m_text.endPosition());
 }
 
 int TTntRichEdit::textLength() const
 {
-    return endOfText() + document()->blockCount() - 1;
+    return int(m_text.crlfLength());
 }
 
 int TTntRichEdit::LinesCount() const
 {
-    const QTextDocument* doc = document();
-    return doc->blockCount() - (doc->lastBlock().length() == 1 ? 1 : 0);
+    const int last = m_text.paragraphCount() - 1;
+    return m_text.paragraphCount() - (m_text.paragraphLength(last) == 0 ? 1 : 0);
+}
+
+void TTntRichEdit::appendLine(QStringView line, const RichText::Format& format, const RichText::Paragraph* style)
+{
+    const int last = m_text.paragraphCount() - 1;
+    // Into an empty view, or after a break: the line and a break; else a break and the line.
+    const bool fill = m_text.endsWithBreak() || m_text.endPosition() == 0;
+    if (!fill)
+        m_text.appendBreak(format);
+    const int first = m_text.paragraphCount() - 1;
+    m_text.append(line, format);
+    if (fill)
+        m_text.appendBreak(format);
+    if (style) {
+        m_text.setParagraphFormat(first, m_text.paragraphCount() - 1, [style](RichText::Paragraph& paragraph) {
+            paragraph.bullet = style->bullet;
+            paragraph.offsetTwips = style->offsetTwips;
+        });
+    }
+    m_layout.textChanged(last);
+    m_anchor = m_position = m_text.endPosition();
+    m_insertion = format;
+    m_revealPending = true;
+    viewport()->update();
 }
 
 void TTntRichEdit::LinesAdd(QStringView line)
 {
-    beginChange();
-    QTextDocument* doc = document();
-    const int end = endOfText();
-    const QTextCursor current = selection();
-    QTextCursor cursor(doc);
-    cursor.setPosition(end);
-    const QTextCharFormat format =
-        !current.hasSelection() && current.position() == end ? current.charFormat() : cursor.charFormat();
-
-    const bool endsWithBreak = doc->lastBlock().length() == 1;
-    cursor.beginEditBlock();
-    insertParagraphs(cursor, line, format, !endsWithBreak);
-    if (endsWithBreak)
-        cursor.insertBlock(cursor.blockFormat(), format);
-    cursor.endEditBlock();
-
-    cursor.setCharFormat(format); // the insertion format of the caret that follows the new text
-    applySelection(cursor, true);
+    const qsizetype end = m_text.endPosition();
+    appendLine(line, m_anchor == m_position && m_position == end ? insertionFormat() : m_text.formatBefore(end),
+               nullptr);
 }
 
 void TTntRichEdit::LinesAddStyled(QStringView line, const ParagraphStyle& style)
 {
-    beginChange();
-    QTextDocument* doc = document();
-    QTextCursor cursor(doc);
-    cursor.setPosition(endOfText());
-    QTextCharFormat format;
-    format.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
-    if (style.color)
-        format.setForeground(*style.color);
-    const QTextBlockFormat paragraph = paragraphFormat(style.bullet, style.bullet ? kBulletOffsetTwips : 0);
-
-    const bool endsWithBreak = doc->lastBlock().length() == 1;
-    cursor.beginEditBlock();
-    // The paragraph the text starts in takes the format, and the ones split from it inherit it.
-    if (endsWithBreak)
-        cursor.setBlockFormat(paragraph);
-    else
-        cursor.insertBlock(paragraph, format);
-    insertParagraphs(cursor, line, format, false);
-    if (endsWithBreak)
-        cursor.insertBlock(paragraph, format);
-    cursor.endEditBlock();
-
-    cursor.setCharFormat(format);
-    applySelection(cursor, true);
-}
-
-void TTntRichEdit::insertParagraphs(QTextCursor& cursor, QStringView text, const QTextCharFormat& format,
-                                    bool breakFirst)
-{
-    bool needsBreak = breakFirst;
-    forEachLine(text, [&](QStringView line) {
-        // The new block takes the paragraph format of the block it is split from.
-        if (needsBreak)
-            cursor.insertBlock(cursor.blockFormat(), format);
-        needsBreak = true;
-        if (!line.isEmpty())
-            cursor.insertText(paragraphText(line), format);
-    });
+    RichText::Format format;
+    format.autoColor = !style.color;
+    format.color = style.color.value_or(QColor());
+    format.bold = style.bold;
+    RichText::Paragraph paragraph;
+    paragraph.bullet = style.bullet;
+    paragraph.offsetTwips = style.bullet ? kBulletOffsetTwips : 0;
+    appendLine(line, format, &paragraph);
 }
 
 int TTntRichEdit::LineIndex(int line) const
 {
-    const QTextDocument* doc = document();
-    if (line == -1) {
-        const QTextBlock block = selection().block();
-        return block.position() + block.blockNumber();
-    }
-    if (line < 0 || line >= doc->blockCount())
+    if (line == -1)
+        line = m_text.paragraphAt(m_position);
+    if (line < 0 || line >= m_text.paragraphCount())
         return -1;
-    return doc->findBlockByNumber(line).position() + line;
+    return int(m_text.paragraph(line).textStart + 2 * qsizetype(line));
 }
 
-int TTntRichEdit::crlfOf(int documentPosition) const
+// The selection and formats.
+
+void TTntRichEdit::select(qsizetype anchor, qsizetype position)
 {
-    return documentPosition + document()->findBlock(documentPosition).blockNumber();
-}
-
-int TTntRichEdit::documentOf(int crlfPosition) const
-{
-    const QTextDocument* doc = document();
-    const int c = std::clamp(crlfPosition, 0, textLength());
-
-    // The paragraph that holds c is the last one whose CR-LF start is at most c. Paragraph b
-    // starts at CR-LF position (document position + b), which is 2b or more.
-    QTextBlock block;
-    int number = doc->blockCount() - 1;
-    int start = -1; // the document position of block
-
-    // Most calls are about the last few paragraphs: walk back from the end a little first.
-    QTextBlock last = doc->lastBlock();
-    int lastStart = last.position();
-    for (int steps = 0; steps < 8 && last.isValid(); ++steps) {
-        if (lastStart + number <= c) {
-            block = last;
-            start = lastStart;
-            break;
-        }
-        last = last.previous();
-        lastStart -= last.length();
-        --number;
-    }
-    if (!block.isValid()) {
-        int low = 0;
-        int high = std::min(number, c / 2);
-        while (low < high) {
-            const int middle = low + (high - low + 1) / 2;
-            if (doc->findBlockByNumber(middle).position() + middle <= c)
-                low = middle;
-            else
-                high = middle - 1;
-        }
-        block = doc->findBlockByNumber(low);
-        start = block.position();
-        number = low;
-    }
-    // Past the paragraph's text is its break: between the CR and the LF is the end of the text.
-    return start + std::min(c - start - number, block.length() - 1);
-}
-
-int TTntRichEdit::endOfText() const
-{
-    return document()->characterCount() - 1;
-}
-
-void TTntRichEdit::select(int anchor, int position)
-{
-    const QTextCursor current = selection();
-    if (current.anchor() == anchor && current.position() == position) {
-        if (m_deferring) {
-            m_revealSelection = true;
-            m_pendingTopBlock.reset();
-        } else {
-            ensureCursorVisible();
-        }
+    m_revealPending = true;
+    if (anchor == m_anchor && position == m_position)
         return;
-    }
-    QTextCursor cursor(document());
-    cursor.setPosition(anchor);
-    cursor.setPosition(position, QTextCursor::KeepAnchor);
-    applySelection(cursor, true);
-}
-
-void TTntRichEdit::mergeSelectionFormat(const QTextCharFormat& format)
-{
-    // With a selection this formats the selected text, without one it sets the insertion format.
-    if (m_deferring)
-        m_selection.mergeCharFormat(format);
-    else
-        mergeCurrentCharFormat(format);
+    m_anchor = anchor;
+    m_position = position;
+    m_insertion.reset();
+    m_preferredX = -1;
+    viewport()->update();
 }
 
 int TTntRichEdit::selStart() const
 {
-    return crlfOf(selection().selectionStart());
+    return int(m_text.crlfOf(std::min(m_anchor, m_position)));
 }
 
 void TTntRichEdit::setSelStart(int position)
 {
-    beginChange();
-    const int documentPosition = documentOf(position);
-    select(documentPosition, documentPosition);
+    const qsizetype at = m_text.positionOf(position);
+    select(at, at);
 }
 
 int TTntRichEdit::selLength() const
 {
-    const QTextCursor cursor = selection();
-    return crlfOf(cursor.selectionEnd()) - crlfOf(cursor.selectionStart());
+    return int(m_text.crlfOf(std::max(m_anchor, m_position)) - m_text.crlfOf(std::min(m_anchor, m_position)));
 }
 
 void TTntRichEdit::setSelLength(int length)
 {
-    beginChange();
-    const int start = selection().selectionStart();
-    const int crlfStart = crlfOf(start);
-    const int end = documentOf(crlfStart + std::clamp(length, 0, textLength() - crlfStart));
-    select(start, end);
+    const qsizetype start = std::min(m_anchor, m_position);
+    const qsizetype crlfStart = m_text.crlfOf(start);
+    select(start, m_text.positionOf(crlfStart + std::clamp<qsizetype>(length, 0, m_text.crlfLength() - crlfStart)));
 }
 
 QString TTntRichEdit::selText() const
 {
-    return withCrLfBreaks(selection().selectedText());
+    return m_text.text(std::min(m_anchor, m_position), std::max(m_anchor, m_position));
+}
+
+RichText::Format TTntRichEdit::insertionFormat() const
+{
+    return m_insertion.value_or(m_text.formatBefore(m_position));
+}
+
+void TTntRichEdit::changeSelectionFormat(const std::function<void(RichText::Format&)>& change)
+{
+    if (m_anchor == m_position) {
+        RichText::Format format = insertionFormat();
+        change(format);
+        m_insertion = format;
+        return;
+    }
+    const qsizetype from = std::min(m_anchor, m_position);
+    const qsizetype to = std::max(m_anchor, m_position);
+    m_text.changeFormat(from, to, change);
+    m_layout.restyled(m_text.paragraphAt(from), m_text.paragraphAt(to));
+    viewport()->update();
 }
 
 void TTntRichEdit::setSelColor(const QColor& color)
 {
-    beginChange();
-    QTextCharFormat format;
-    format.setForeground(color);
-    mergeSelectionFormat(format);
+    changeSelectionFormat([&color](RichText::Format& format) {
+        format.autoColor = false;
+        format.color = color;
+    });
 }
 
 void TTntRichEdit::setSelAutoColor()
 {
-    beginChange();
-    const QTextCursor cursor = selection();
-    if (!cursor.hasSelection()) {
-        QTextCharFormat format = cursor.charFormat();
-        format.clearForeground();
-        if (m_deferring)
-            m_selection.setCharFormat(format);
-        else
-            setCurrentCharFormat(format);
-        return;
-    }
-
-    // Merging cannot take a property away, so every piece of the selection that has a colour
-    // gets its own format again without it.
-    struct Piece
-    {
-        int from;
-        int to;
-        QTextCharFormat format;
-    };
-    QList<Piece> pieces;
-    const int from = cursor.selectionStart();
-    const int to = cursor.selectionEnd();
-    QTextDocument* doc = document();
-    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int pieceFrom = std::max(fragment.position(), from);
-            const int pieceTo = std::min(fragment.position() + fragment.length(), to);
-            if (pieceFrom < pieceTo && fragment.charFormat().hasProperty(QTextFormat::ForegroundBrush))
-                pieces.append({pieceFrom, pieceTo, fragment.charFormat()});
-        }
-        // The paragraph break has a format too: the one the next block starts with.
-        const int separator = block.position() + block.length() - 1;
-        const QTextBlock next = block.next();
-        if (next.isValid() && separator >= from && separator < to &&
-            next.charFormat().hasProperty(QTextFormat::ForegroundBrush))
-            pieces.append({separator, separator + 1, next.charFormat()});
-    }
-
-    QTextCursor editor(doc);
-    editor.beginEditBlock();
-    for (Piece& piece : pieces) {
-        piece.format.clearForeground();
-        editor.setPosition(piece.from);
-        editor.setPosition(piece.to, QTextCursor::KeepAnchor);
-        editor.setCharFormat(piece.format);
-    }
-    editor.endEditBlock();
+    changeSelectionFormat([](RichText::Format& format) {
+        format.autoColor = true;
+        format.color = QColor();
+    });
 }
 
-void TTntRichEdit::setSelBold(bool bold)
+void TTntRichEdit::setSelStyle(int styles)
 {
-    beginChange();
-    QTextCharFormat format;
-    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(false);
-    format.setFontUnderline(false);
-    format.setFontStrikeOut(false);
-    mergeSelectionFormat(format);
+    changeSelectionFormat([styles](RichText::Format& format) {
+        format.bold = styles & Bold;
+        format.italic = styles & Italic;
+        format.underline = styles & Underline;
+        format.strikeOut = styles & StrikeOut;
+    });
 }
 
-std::pair<QTextBlock, QTextBlock> TTntRichEdit::selectedParagraphs() const
+void TTntRichEdit::setSelectedParagraphs(const std::function<void(RichText::Paragraph&)>& change)
 {
-    const QTextCursor cursor = selection();
-    // Every paragraph that the selection touches, the one where it ends included, even when it
-    // ends at that paragraph's very start: an empty last line of a translation gets its bullet.
-    return {document()->findBlock(cursor.selectionStart()), document()->findBlock(cursor.selectionEnd())};
+    // Every paragraph that the selection touches, the one where it ends included.
+    const int first = m_text.paragraphAt(std::min(m_anchor, m_position));
+    const int last = m_text.paragraphAt(std::max(m_anchor, m_position));
+    m_text.setParagraphFormat(first, last, change);
+    m_layout.restyled(first, last);
+    viewport()->update();
 }
 
 void TTntRichEdit::setSelNumbering(Numbering numbering)
 {
-    beginChange();
-    const auto [first, last] = selectedParagraphs();
-    QTextCursor editor(document());
-    editor.beginEditBlock();
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        if (numbering == Numbering::Bullet)
-            setParagraphFormat(block, true, std::max(offsetOf(block), kBulletOffsetTwips));
-        else
-            setParagraphFormat(block, false, 0);
-        if (block == last)
-            break;
-    }
-    editor.endEditBlock();
+    setSelectedParagraphs([numbering](RichText::Paragraph& paragraph) {
+        paragraph.bullet = numbering == Numbering::Bullet;
+        paragraph.offsetTwips = paragraph.bullet ? std::max(paragraph.offsetTwips, kBulletOffsetTwips) : 0;
+    });
 }
 
 void TTntRichEdit::setSelParagraphOffsetTwips(int twips)
 {
-    beginChange();
-    const auto [first, last] = selectedParagraphs();
-    QTextCursor editor(document());
-    editor.beginEditBlock();
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        setParagraphFormat(block, hasBullet(block), std::max(twips, 0));
-        if (block == last)
-            break;
-    }
-    editor.endEditBlock();
-}
-
-QTextBlockFormat TTntRichEdit::paragraphFormat(bool bullet, int twips) const
-{
-    // The offset moves the text right of the bullet, which is drawn in the margin it leaves. In
-    // a paragraph without a bullet it indents the lines after the first, as a hanging indent.
-    const double pixels = twipsToPixels(twips);
-    QTextBlockFormat format;
-    format.setProperty(kBulletProperty, bullet);
-    format.setProperty(kParagraphOffsetProperty, twips);
-    format.setLeftMargin(pixels);
-    format.setTextIndent(bullet || twips == 0 ? 0.0 : -pixels);
-    return format;
-}
-
-void TTntRichEdit::setParagraphFormat(const QTextBlock& block, bool bullet, int twips)
-{
-    const QTextBlockFormat format = paragraphFormat(bullet, twips);
-    const QTextBlockFormat current = block.blockFormat();
-    if (hasBullet(block) == bullet && offsetOf(block) == twips && current.leftMargin() == format.leftMargin() &&
-        current.textIndent() == format.textIndent())
-        return;
-    QTextCursor(block).mergeBlockFormat(format);
-}
-
-void TTntRichEdit::paintEvent(QPaintEvent* event)
-{
-    QTextEdit::paintEvent(event);
-    paintBullets(event->rect());
-}
-
-void TTntRichEdit::paintBullets(const QRect& area)
-{
-    // The bullets of the paragraphs in view, each in the margin left of its first line.
-    QAbstractTextDocumentLayout* layout = document()->documentLayout();
-    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    const double top = scroll.y() + area.top();
-    const double bottom = scroll.y() + area.bottom() + 1;
-    QTextBlock block = document()->findBlock(std::max(layout->hitTest(QPointF(0, top), Qt::FuzzyHit), 0));
-    while (block.previous().isValid() && layout->blockBoundingRect(block).top() > top)
-        block = block.previous();
-    QPainter painter(viewport());
-    painter.setPen(viewport()->palette().color(QPalette::Text));
-    for (; block.isValid(); block = block.next()) {
-        const QRectF bounds = layout->blockBoundingRect(block);
-        if (bounds.top() >= bottom)
-            break;
-        if (!hasBullet(block) || !block.layout() || block.layout()->lineCount() == 0)
-            continue;
-        const QTextLine line = block.layout()->lineAt(0);
-        const QFont font = block.charFormat().font();
-        painter.setFont(font);
-        const QFontMetricsF metrics(font);
-        const QString bullet(QChar(0x2022));
-        const QPointF textStart = block.layout()->position() + QPointF(line.x(), line.y() + line.ascent());
-        const double x = textStart.x() - metrics.horizontalAdvance(bullet) - twipsToPixels(kBulletOffsetTwips) / 3;
-        painter.drawText(QPointF(x, textStart.y()) - scroll, bullet);
-    }
-}
-
-double TTntRichEdit::twipsToPixels(int twips) const
-{
-    return twips * logicalDpiX() / 1440.0;
+    setSelectedParagraphs([twips](RichText::Paragraph& paragraph) { paragraph.offsetTwips = std::max(twips, 0); });
 }
 
 TTntRichEdit::Numbering TTntRichEdit::numberingAt(int line) const
 {
-    if (line < 0 || line >= document()->blockCount())
+    if (line < 0 || line >= m_text.paragraphCount())
         return Numbering::None;
-    return hasBullet(document()->findBlockByNumber(line)) ? Numbering::Bullet : Numbering::None;
+    return m_text.paragraph(line).bullet ? Numbering::Bullet : Numbering::None;
 }
 
 int TTntRichEdit::paragraphOffsetTwips(int line) const
 {
-    if (line < 0 || line >= document()->blockCount())
-        return 0;
-    return offsetOf(document()->findBlockByNumber(line));
+    return line < 0 || line >= m_text.paragraphCount() ? 0 : m_text.paragraph(line).offsetTwips;
 }
 
 TTntRichEdit::CharFormat TTntRichEdit::charFormatAt(int crlfPosition) const
 {
-    // A cursor reports the format of the character before it, so it goes just after the
-    // character; at a break it stays where it is and reports the format in effect there.
-    const int position = documentOf(crlfPosition);
-    const QTextBlock block = document()->findBlock(position);
-    QTextCursor cursor(document());
-    cursor.setPosition(position < block.position() + block.length() - 1 ? position + 1 : position);
-    const QTextCharFormat format = cursor.charFormat();
-
-    CharFormat result;
-    const QBrush foreground = format.foreground();
-    result.autoColor = foreground.style() == Qt::NoBrush;
-    result.color = result.autoColor ? palette().color(QPalette::Text) : foreground.color();
-    result.bold = format.fontWeight() >= QFont::Bold;
-    result.italic = format.fontItalic();
-    result.underline = format.fontUnderline();
-    result.strikeOut = format.fontStrikeOut();
-    return result;
+    const qsizetype position = m_text.positionOf(crlfPosition);
+    const int paragraph = m_text.paragraphAt(position);
+    const bool inText = position < m_text.paragraphStart(paragraph) + m_text.paragraphLength(paragraph);
+    const RichText::Format& format = inText ? m_text.formatAt(position) : m_text.formatBefore(position);
+    return {format.autoColor, format.autoColor ? palette().color(QPalette::Text) : format.color,
+            format.bold,      format.italic,
+            format.underline, format.strikeOut};
 }
 
 bool TTntRichEdit::WordWrap() const
 {
-    return lineWrapMode() != QTextEdit::NoWrap;
+    return m_wrap;
 }
 
 void TTntRichEdit::setWordWrap(bool wrap)
 {
-    beginChange();
-    setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    m_wrap = wrap;
     setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    relayout();
 }
 
-double TTntRichEdit::lineTop(const QTextBlock& block, int lineInBlock) const
+// Scrolling.
+
+void TTntRichEdit::relayout()
 {
-    const QRectF rect = document()->documentLayout()->blockBoundingRect(block); // lays the block out
-    const QTextLayout* layout = block.layout();
-    if (layout->lineCount() == 0)
-        return rect.top();
-    return rect.top() + layout->lineAt(lineInBlock).y() - layout->lineAt(0).y();
+    m_layout.setGeometry(font(), viewport()->width(), m_wrap, logicalDpiX());
+    m_layout.setViewHeight(viewport()->height());
+    viewport()->update();
 }
 
-QTextBlock TTntRichEdit::blockOfFirstVisibleLine(int* lineInBlock) const
+void TTntRichEdit::sync()
 {
-    QAbstractTextDocumentLayout* layout = document()->documentLayout();
-    const double y = verticalScrollBar()->value();
-    QTextBlock block = document()->findBlock(std::max(layout->hitTest(QPointF(0, y), Qt::FuzzyHit), 0));
-
-    // The hit test may land on a neighbour when y is in a margin; settle on the block at y.
-    while (block.previous().isValid() && layout->blockBoundingRect(block).top() > y)
-        block = block.previous();
-    while (block.next().isValid() && layout->blockBoundingRect(block).bottom() <= y)
-        block = block.next();
-
-    int line = 0;
-    const int lineCount = block.layout()->lineCount();
-    while (line + 1 < lineCount && lineTop(block, line + 1) <= y)
-        ++line;
-    if (lineInBlock)
-        *lineInBlock = line;
-    return block;
+    relayout();
+    if (!updatesEnabled())
+        return;
+    if (std::exchange(m_revealPending, false))
+        revealCaret();
+    m_layout.settle();
+    updateScrollBars();
 }
 
-int TTntRichEdit::firstVisibleLine()
+void TTntRichEdit::revealCaret()
 {
-    finishDeferring();
-    return blockOfFirstVisibleLine(nullptr).blockNumber();
+    m_layout.reveal(m_position);
+    if (m_wrap)
+        return;
+    const QRectF caret = m_layout.caretRect(m_position);
+    QScrollBar* bar = horizontalScrollBar();
+    updateScrollBars();
+    if (caret.left() < bar->value())
+        bar->setValue(int(caret.left()) - RichLayout::kMargin);
+    else if (caret.right() > bar->value() + viewport()->width())
+        bar->setValue(int(std::ceil(caret.right())) - viewport()->width() + RichLayout::kMargin);
+}
+
+void TTntRichEdit::updateScrollBars()
+{
+    m_settingBars = true;
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(0, int(std::min<qint64>(m_layout.maxScrollY(), INT_MAX)));
+    vertical->setPageStep(viewport()->height());
+    vertical->setValue(int(std::min<qint64>(m_layout.scrollY(), INT_MAX)));
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setRange(0, m_wrap ? 0 : std::max(m_layout.documentWidth() - viewport()->width(), 0));
+    horizontal->setPageStep(viewport()->width());
+    m_settingBars = false;
+}
+
+void TTntRichEdit::scrollContentsBy(int, int dy)
+{
+    if (!m_settingBars && dy != 0) {
+        relayout();
+        m_layout.setScrollY(verticalScrollBar()->value());
+        updateScrollBars();
+    }
+    viewport()->update();
 }
 
 void TTntRichEdit::LineScroll(int lines)
 {
-    if (m_deferring && !WordWrap()) {
-        // A line is a paragraph: note where the view is to go, and go there when the changes
-        // are laid out, rather than laying them out now.
-        const int from = m_pendingTopBlock.value_or(m_topBlockWhenDeferred);
-        m_pendingTopBlock = int(std::clamp<qint64>(qint64(from) + lines, 0, document()->blockCount() - 1));
-        m_revealSelection = false;
-        return;
-    }
-    finishDeferring(); // the lines to scroll over must be laid out
-    if (lines == 0)
-        return;
-    int line = 0;
-    QTextBlock block = blockOfFirstVisibleLine(&line);
-
-    if (!WordWrap()) {
-        // A line is a paragraph: go straight to the paragraph by its number.
-        const qint64 target = std::clamp<qint64>(qint64(block.blockNumber()) + lines, 0, document()->blockCount() - 1);
-        block = document()->findBlockByNumber(int(target));
-        line = 0;
-    } else {
-        // Step over the lines on the screen, a whole paragraph at a time where possible. The
-        // scroll range may cover only what Qt has laid out so far, so the walk goes on to the
-        // end of the text if need be, and scrollTo() clamps.
-        QAbstractTextDocumentLayout* layout = document()->documentLayout();
-        qint64 remaining = lines;
-        while (remaining > 0) {
-            layout->blockBoundingRect(block); // lays the block out
-            const int after = block.layout()->lineCount() - 1 - line;
-            if (remaining <= after) {
-                line += int(remaining);
-                remaining = 0;
-            } else if (block.next().isValid()) {
-                remaining -= after + 1;
-                block = block.next();
-                line = 0;
-            } else {
-                line += std::max(after, 0);
-                remaining = 0;
-            }
-        }
-        while (remaining < 0) {
-            if (-remaining <= line) {
-                line += int(remaining);
-                remaining = 0;
-            } else if (block.previous().isValid()) {
-                remaining += line + 1;
-                block = block.previous();
-                layout->blockBoundingRect(block);
-                line = std::max(block.layout()->lineCount() - 1, 0);
-            } else {
-                line = 0;
-                remaining = 0;
-            }
-        }
-    }
-
-    // The first line goes right to the top, document margin included. Any other line goes to
-    // its top rounded down the screen, so that it is still the first visible line afterwards.
-    const bool first = block.blockNumber() == 0 && line == 0;
-    scrollTo(first ? 0 : int(std::ceil(lineTop(block, line))));
+    if (updatesEnabled())
+        sync();
+    else
+        m_revealPending = false; // the later request wins
+    relayout();
+    m_layout.scrollLines(lines);
+    if (updatesEnabled())
+        updateScrollBars();
 }
 
-void TTntRichEdit::scrollTo(int y)
+int TTntRichEdit::firstVisibleLine()
 {
-    QScrollBar* bar = verticalScrollBar();
-    if (y > bar->maximum()) {
-        // While Qt lays a long text out in steps, the scroll range covers what is laid out so far.
-        // Lay out a screen past y, and have the view take the size of the document up to there.
-        QAbstractTextDocumentLayout* layout = document()->documentLayout();
-        layout->hitTest(QPointF(0, y + viewport()->height()), Qt::FuzzyHit);
-        Q_EMIT layout->documentSizeChanged(layout->documentSize());
+    sync();
+    return m_layout.topParagraph();
+}
+
+QPoint TTntRichEdit::posFromChar(int position)
+{
+    sync();
+    const QRectF caret = m_layout.caretRect(m_text.positionOf(position));
+    return {int(std::floor(caret.left())) - horizontalScrollBar()->value(),
+            int(qint64(std::floor(caret.top())) - m_layout.scrollY())};
+}
+
+qsizetype TTntRichEdit::positionAt(QPoint point)
+{
+    return m_layout.positionAt(
+        QPointF(point.x() + horizontalScrollBar()->value(), double(point.y() + m_layout.scrollY())));
+}
+
+int TTntRichEdit::charFromPos(QPoint point)
+{
+    sync();
+    return int(m_text.crlfOf(positionAt(point)));
+}
+
+int TTntRichEdit::lineFromChar(int position) const
+{
+    return m_text.paragraphAt(m_text.positionOf(position));
+}
+
+void TTntRichEdit::copy() const
+{
+    if (m_anchor != m_position)
+        QGuiApplication::clipboard()->setText(selText().replace(QLatin1StringView("\r\n"), QLatin1StringView("\n")));
+}
+
+void TTntRichEdit::selectAll()
+{
+    select(0, m_text.endPosition());
+    m_revealPending = false;
+}
+
+// Painting.
+
+void TTntRichEdit::paintEvent(QPaintEvent*)
+{
+    m_layout.trim(); // before anything is laid out for this paint
+    sync();
+    QPainter painter(viewport());
+    qint64 y = m_layout.topUnitY();
+    const double x = RichLayout::kMargin - horizontalScrollBar()->value();
+    for (int u = m_layout.topUnit(); u < m_layout.unitCount() && y < viewport()->height(); ++u) {
+        paintUnit(painter, u, QPointF(x, double(y)));
+        y += m_layout.height(u);
     }
-    bar->setValue(y);
+}
+
+void TTntRichEdit::paintUnit(QPainter& painter, int u, QPointF origin)
+{
+    const QTextLayout& layout = m_layout.layout(u);
+    const RichLayout::Unit unit = m_layout.unit(u);
+    const qsizetype start = m_text.paragraphStart(unit.paragraph) + unit.from;
+    // The selected part of the unit; a selected break shows past the end of the last line.
+    const qsizetype end = m_text.paragraphStart(unit.paragraph) + unit.to + (unit.last ? 1 : 0);
+    const qsizetype from = std::max(std::min(m_anchor, m_position), start);
+    const qsizetype to = std::min(std::max(m_anchor, m_position), end);
+    QList<QTextLayout::FormatRange> selections;
+    if (from < to) {
+        QTextLayout::FormatRange selected;
+        selected.start = int(from - start);
+        selected.length = int(to - from);
+        selected.format.setBackground(palette().brush(QPalette::Highlight));
+        selected.format.setForeground(palette().brush(QPalette::HighlightedText));
+        selections.append(selected);
+    }
+    painter.setPen(palette().color(QPalette::Text));
+    layout.draw(&painter, origin, selections);
+
+    if (unit.first && m_text.paragraph(unit.paragraph).bullet && layout.lineCount() > 0) {
+        // The bullet, in the margin that the paragraph offset leaves left of the first line.
+        const RichText::Format& format = m_text.formatBefore(m_text.paragraphStart(unit.paragraph));
+        QFont font = this->font();
+        font.setBold(format.bold);
+        painter.setFont(font);
+        const QString bullet(QChar(0x2022));
+        const QTextLine line = layout.lineAt(0);
+        const double x =
+            line.x() - QFontMetricsF(font).horizontalAdvance(bullet) - m_layout.twipsToPixels(kBulletOffsetTwips) / 3;
+        painter.drawText(origin + QPointF(x, line.y() + line.ascent()), bullet);
+    }
+    if (m_caretShown && hasFocus() && m_layout.unitOf(m_position) == u)
+        layout.drawCursor(&painter, origin, int(m_position - start));
+}
+
+void TTntRichEdit::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (updatesEnabled())
+        sync();
+}
+
+void TTntRichEdit::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        relayout();
+    viewport()->update();
 }

@@ -1,41 +1,39 @@
 #pragma once
 
+#include "richlayout.h"
+#include "richtext.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
 #include <QColor>
 #include <QString>
 #include <QStringView>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextEdit>
 
 #include <optional>
-#include <utility>
-
-class QTextCharFormat;
 
 // A read-only rich text view whose text is a sequence of paragraphs.
 //
 // The program addresses text positions as if every paragraph break were the two characters
-// CR LF ("CR-LF units"); every other character counts one UTF-16 code unit. Internally each
-// paragraph is one block of the document, so "a\r\nb\r\n" is the blocks "a", "b" and "" (a
-// final empty block is a text that ends with a line break). A CR-LF position that falls
-// between the CR and the LF of a break stands for the end of that paragraph.
+// CR LF ("CR-LF units"); every other character counts one UTF-16 code unit. So "a\r\nb\r\n" is
+// the paragraphs "a", "b" and "" (a final empty paragraph is a text that ends with a line
+// break). A CR-LF position that falls between the CR and the LF of a break stands for the end of
+// that paragraph.
 //
-// The user can select and copy text but not change it; the program changes it through the
-// functions below. A function that takes or returns a position costs O(log² n) at most in the
-// number of paragraphs, and appending a line costs the same whatever the size of the text.
+// The user can select and copy text (mouse, keyboard, context menu) but not change it; the
+// program changes it through the functions below. The paragraphs are kept flat (RichText) and
+// only those in view are laid out (RichLayout), so appending a line costs the same whatever
+// the size of the text, a function that takes or returns a position costs O(log n) at most in
+// the number of paragraphs, and showing or scrolling costs what the screen holds.
 //
 // While the view's painting is suspended (updatesEnabled() is false, as under
-// drawinglock::LockWindowUpdate), changes are gathered and laid out once painting has
-// resumed: at the next paint, user input, change through these functions, LineScroll() or
-// firstVisibleLine(). So building a view of a hundred thousand paragraphs line by line costs
-// a few microseconds a call. The view's own functions always report the text and selection as
-// they are; QTextEdit's textCursor() may lag behind until then.
+// drawinglock::LockWindowUpdate), scrolling the selection into view waits until painting has
+// resumed: the next paint, user input, LineScroll() or firstVisibleLine().
 //
 // Colours: the view knows two kinds. setSelColor() gives text an explicit colour; for the
 // system highlight colour, callers pass QPalette::Highlight of the application palette as it
 // is at that moment. setSelAutoColor() gives text the automatic window-text colour, which
 // follows the palette (QPalette::Text) whenever it changes.
-class TTntRichEdit : public QTextEdit
+class TTntRichEdit : public QAbstractScrollArea
 {
     Q_OBJECT
 
@@ -122,14 +120,24 @@ public:
     // (the format that text inserted at the caret takes).
     void setSelColor(const QColor& color);
     void setSelAutoColor();
+    // The font style, a set of these.
+    enum Style
+    {
+        Bold = 1,
+        Italic = 2,
+        Underline = 4,
+        StrikeOut = 8,
+    };
+    void setSelStyle(int styles);
     // Bold (weight Bold) or regular. Italic, underline and strike-out go in both cases: the
     // style becomes "bold only" or "none".
-    void setSelBold(bool bold);
+    void setSelBold(bool bold) { setSelStyle(bold ? Bold : 0); }
 
     // The numbering of every paragraph that the selection touches, or of the caret's
     // paragraph when the selection is empty. A selection that ends at the very start of a
-    // paragraph does not touch it. A bullet raises the paragraph offset (the distance of the
-    // text from the bullet) to kBulletOffsetTwips when it is smaller; no numbering sets it to 0.
+    // paragraph touches it too (so an empty last line of a translation gets its bullet). A bullet raises the paragraph
+    // offset (the distance of the text from the bullet) to kBulletOffsetTwips when it is smaller; no numbering sets it
+    // to 0.
     void setSelNumbering(Numbering numbering);
     // Sets the paragraph offset of the same paragraphs: the distance of the text from the
     // bullet in a bulleted paragraph, the indent of the lines after the first in another.
@@ -146,50 +154,80 @@ public:
     // selection stay.
     void setWordWrap(bool wrap);
 
+    // Where a CR-LF position shows, in the viewport's coordinates: the top left of its caret.
+    QPoint posFromChar(int position);
+    // The CR-LF position nearest to a point of the viewport.
+    int charFromPos(QPoint point);
+    // The line (paragraph) that holds a CR-LF position.
+    int lineFromChar(int position) const;
+    // Copies the selection to the clipboard, with line breaks as the platform has them.
+    void copy() const;
+    void selectAll();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
-    bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
-    // Deferred changes (see the class comment).
-    void beginChange();
-    void startDeferring();
-    void finishDeferring();
-    // Runs change with the document layout ignoring changes, then lays the whole document out
-    // again, in steps as Qt does for a new text.
-    template <typename Change> void withoutLayout(Change change);
+    enum class Move
+    {
+        NextChar,
+        PreviousChar,
+        NextWord,
+        PreviousWord,
+        NextLine,
+        PreviousLine,
+        StartOfLine,
+        EndOfLine,
+        NextPage,
+        PreviousPage,
+        StartOfDocument,
+        EndOfDocument,
+    };
 
-    // The selection and insertion format, wherever they are kept at the moment.
-    QTextCursor selection() const;
-    // Makes cursor the selection; reveal scrolls its caret into view.
-    void applySelection(const QTextCursor& cursor, bool reveal);
-    // Makes the selection run from anchor to position (document positions), and scrolls it
-    // into view. Setting the selection that is already there keeps the insertion format.
-    void select(int anchor, int position);
-    void mergeSelectionFormat(const QTextCharFormat& format);
+    // Settles what waited for painting to resume, when it has.
+    void sync();
+    void relayout();
+    void updateScrollBars();
+    // Makes the selection run from anchor to position (document positions), and scrolls it into
+    // view. Setting the selection that is already there keeps the insertion format.
+    void select(qsizetype anchor, qsizetype position);
+    void setCaret(qsizetype position, bool extend);
+    RichText::Format insertionFormat() const;
+    void changeSelectionFormat(const std::function<void(RichText::Format&)>& change);
+    void setSelectedParagraphs(const std::function<void(RichText::Paragraph&)>& change);
+    void appendLine(QStringView line, const RichText::Format& format, const RichText::Paragraph* style);
+    void paintUnit(QPainter& painter, int unit, QPointF origin);
+    qsizetype positionAt(QPoint viewportPoint);
+    qsizetype moved(Move move);
+    void revealCaret();
 
-    int crlfOf(int documentPosition) const;
-    int documentOf(int crlfPosition) const;
-    int endOfText() const;
-    // The first and the last paragraph that the selection touches.
-    std::pair<QTextBlock, QTextBlock> selectedParagraphs() const;
-    void insertParagraphs(QTextCursor& cursor, QStringView text, const QTextCharFormat& format, bool breakFirst);
-    QTextBlockFormat paragraphFormat(bool bullet, int twips) const;
-    void setParagraphFormat(const QTextBlock& block, bool bullet, int twips);
-    void paintBullets(const QRect& area);
-    double twipsToPixels(int twips) const;
-    QTextBlock blockOfFirstVisibleLine(int* lineInBlock) const;
-    double lineTop(const QTextBlock& block, int lineInBlock) const;
-    void scrollTo(int y);
-
-    bool m_deferring = false;
-    QTextCursor m_editBlock;        // holds the document's edit block open while deferring
-    QTextCursor m_selection;        // the selection while deferring
-    bool m_revealSelection = false; // whether the selection is to be scrolled into view
-    // Scrolling asked for while changes are held back: the paragraph to come to the top, counted
-    // from the one at the top when holding back began.
-    std::optional<int> m_pendingTopBlock;
-    int m_topBlockWhenDeferred = 0;
-    int m_charactersBefore = 0; // the length of the document when deferring started
+    RichText m_text;
+    RichLayout m_layout;
+    bool m_wrap = true;
+    qsizetype m_anchor = 0;
+    qsizetype m_position = 0;
+    // The format of text inserted at the caret, when it was set while nothing was selected.
+    std::optional<RichText::Format> m_insertion;
+    bool m_revealPending = false;
+    bool m_settingBars = false;
+    double m_preferredX = -1; // where moving by lines keeps the caret, in content coordinates
+    bool m_caretShown = false;
+    QBasicTimer m_blink;
+    QBasicTimer m_autoScroll;
+    QBasicTimer m_tripleClick;
+    bool m_selecting = false;
+    // What a double click selected, so that dragging on selects whole words.
+    std::optional<std::pair<qsizetype, qsizetype>> m_wordSelection;
 };

@@ -13,9 +13,13 @@
 #include "userterms.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -24,6 +28,15 @@ const QString kLoadErrorText = QStringLiteral("Произошла ошибка �
 const QString kPlatformWarning = QStringLiteral(
     "Данная версия программы расчитана для работы под операционные системы с поддержкой UNICODE (Windows 2000, XP, "
     "2003 или выше). Поэтому, некоторые буквы могут отображатся некорректно.");
+
+// The hits of a search, found beside the window thread: the thread that finds them may outlive
+// the search (which stops when the window closes), so both hold this.
+struct Matching
+{
+    std::atomic<bool> done = false;
+    bool failed = false;
+    std::vector<bool> found;
+};
 
 // The list box as the items that loading fills.
 class ListBoxItems : public TermItems
@@ -114,7 +127,6 @@ void TForm1::createControls()
     vords->setObjectName(QStringLiteral("vords"));
     perevod = new TTntRichEdit(TntSplitter1);
     perevod->setObjectName(QStringLiteral("perevod"));
-    perevod->setReadOnly(true);
     QPalette menuColour = perevod->palette();
     menuColour.setColor(QPalette::Base, palette().color(QPalette::Window)); // the colour of menus
     perevod->setPalette(menuColour);
@@ -402,13 +414,30 @@ void TForm1::SpeedButton2Click(QObject*)
     int hits = 0;
     {
         const DrawingLock lock(perevod);
-        // Every entry is first matched against the text at once; should the text change while
-        // the search dispatches events, the rest is matched against the new text one by one.
-        const auto indexes = readyIndexes(true);
-        const std::vector<bool> found = indexes && indexes->search.count() == count
-                                            ? indexes->search.findHits(text)
-                                            : lookup::SearchIndex(terms, translations).findHits(text);
+        // Every entry is first matched against the text at once, in a thread of its own while the
+        // window goes on handling events (a million entries take a good part of a second); should
+        // the text change while the search dispatches events, the rest is matched against the new
+        // text one by one.
+        auto matching = std::make_shared<Matching>();
+        std::thread([matching, indexes = m_indexes, terms, translations, text, count] {
+            try {
+                const auto ready = indexes.valid() ? indexes.get() : nullptr;
+                matching->found = ready && ready->search.count() == count
+                                      ? ready->search.findHits(text)
+                                      : lookup::SearchIndex(terms, translations).findHits(text);
+            } catch (const std::exception&) {
+                matching->failed = true;
+            }
+            matching->done = true;
+        }).detach();
+        while (!matching->done && !m_searchCancelled) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        const std::vector<bool>& found = matching->found;
         std::optional<lookup::Matcher> changed;
+        if (matching->failed)
+            changed.emplace(text);
         for (qsizetype p = 0; p < count && !m_searchCancelled; ++p) {
             const int percent = static_cast<int>(p * 100 / count);
             if (percent != progress->value()) {

@@ -1,0 +1,458 @@
+#include "richlayout.h"
+
+#include <QFontMetricsF>
+#include <QTextCharFormat>
+#include <QTextLine>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Laid out units kept beyond what is shown: enough for several screens.
+constexpr size_t kCacheSize = 2000;
+
+int lineHeight(const QTextLine& line)
+{
+    return int(std::ceil(line.height()));
+}
+
+} // namespace
+
+RichLayout::RichLayout(const RichText& text) : m_text(text)
+{}
+
+RichLayout::~RichLayout() = default;
+
+void RichLayout::setGeometry(const QFont& font, int width, bool wrap, double dpiX)
+{
+    const bool widthOnly = m_configured && font == m_font && wrap == m_wrap && dpiX == m_dpiX;
+    if (widthOnly && (width == m_viewWidth || !m_wrap)) {
+        m_viewWidth = width; // lines without wrap do not depend on the width
+        return;
+    }
+    m_configured = true;
+    m_viewWidth = width;
+    m_font = font;
+    m_wrap = wrap;
+    m_dpiX = dpiX;
+    QTextLayout probe(QStringLiteral("x"), m_font);
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setLeadingIncluded(true);
+    probe.endLayout();
+    m_lineHeight = lineHeight(line);
+    m_charWidth = QFontMetricsF(m_font).averageCharWidth();
+
+    // The paragraph at the top stays there.
+    const int paragraph = m_heights.count() > 0 ? unit(m_top.unit).paragraph : 0;
+    const bool atStart = m_top.unit == 0 && m_top.offset < 0;
+    reset();
+    if (!atStart)
+        placeTop(firstUnitOf(std::min(paragraph, m_text.paragraphCount() - 1)), 0);
+}
+
+void RichLayout::reset()
+{
+    m_syncedParagraphs = 0;
+    m_heights.clear();
+    m_laidOut = {};
+    m_long.clear();
+    m_cache.clear();
+    m_top = {};
+    m_width = 0;
+}
+
+void RichLayout::textChanged(int fromParagraph)
+{
+    m_syncedParagraphs = std::min(m_syncedParagraphs, fromParagraph);
+}
+
+void RichLayout::restyled(int firstParagraph, int lastParagraph)
+{
+    sync();
+    const int first = firstUnitOf(firstParagraph);
+    const int end = lastParagraph + 1 < m_text.paragraphCount() ? firstUnitOf(lastParagraph + 1) : unitCount();
+    if (size_t(end - first) > m_cache.size()) {
+        for (auto it = m_cache.begin(); it != m_cache.end();)
+            it = it->first >= first && it->first < end ? m_cache.erase(it) : std::next(it);
+    } else {
+        for (int u = first; u < end; ++u)
+            m_cache.erase(u);
+    }
+    // The heights found stay as estimates until the units are laid out again.
+    for (int u = first; u < end; ++u)
+        m_laidOut[size_t(u)] = false;
+}
+
+void RichLayout::sync()
+{
+    if (m_syncedParagraphs >= m_text.paragraphCount() && m_heights.count() > 0)
+        return;
+    // The units of the paragraphs from the first that changed on are made again.
+    const int from = std::min(m_syncedParagraphs, m_text.paragraphCount() - 1);
+    const int firstUnit = m_heights.count() > 0 && from > 0 ? firstUnitIn(from) : 0;
+    while (!m_long.empty() && m_long.back().paragraph >= from)
+        m_long.pop_back();
+    m_heights.truncate(firstUnit);
+    m_laidOut.resize(size_t(firstUnit));
+    for (auto it = m_cache.begin(); it != m_cache.end();)
+        it = it->first >= firstUnit ? m_cache.erase(it) : std::next(it);
+    for (int p = from; p < m_text.paragraphCount(); ++p)
+        appendUnits(p);
+    m_syncedParagraphs = m_text.paragraphCount();
+    m_top.unit = std::min(m_top.unit, unitCount() - 1);
+}
+
+void RichLayout::appendUnits(int paragraph)
+{
+    const QStringView text = m_text.paragraphText(paragraph);
+    if (!m_wrap || text.size() <= kUnitLength) {
+        m_heights.append(estimate({paragraph, 0, text.size(), true, true}));
+        m_laidOut.push_back(false);
+        return;
+    }
+    LongParagraph cut{paragraph, m_heights.count(), {}};
+    for (qsizetype from = 0; from < text.size();) {
+        cut.starts.push_back(from);
+        qsizetype to = std::min(from + kUnitLength, text.size());
+        if (to < text.size()) {
+            // After the last space in the second half, or else where a character ends.
+            qsizetype space = to - 1;
+            while (space > from + kUnitLength / 2 && !text[space].isSpace())
+                --space;
+            if (text[space].isSpace())
+                to = space + 1;
+            else if (text[to - 1].isHighSurrogate())
+                --to;
+        }
+        const Unit piece{paragraph, from, to, from == 0, to == text.size()};
+        m_heights.append(estimate(piece));
+        m_laidOut.push_back(false);
+        from = to;
+    }
+    m_long.push_back(std::move(cut));
+}
+
+int RichLayout::estimate(const Unit& unit) const
+{
+    if (!m_wrap)
+        return m_lineHeight;
+    const double width = std::max(m_viewWidth - 2 * kMargin - lineX(unit, false), 1.0);
+    const double lines = std::ceil(double(unit.to - unit.from) * m_charWidth / width);
+    return int(std::max(lines, 1.0)) * m_lineHeight;
+}
+
+double RichLayout::lineX(const Unit& unit, bool firstLine) const
+{
+    // The paragraph offset moves the text right of the bullet; without a bullet it indents the
+    // lines after the first.
+    const RichText::Paragraph& paragraph = m_text.paragraph(unit.paragraph);
+    const double offset = twipsToPixels(paragraph.offsetTwips);
+    return firstLine && unit.first && !paragraph.bullet ? 0.0 : offset;
+}
+
+int RichLayout::unitCount()
+{
+    sync();
+    return m_heights.count();
+}
+
+const RichLayout::LongParagraph* RichLayout::longBefore(int paragraph) const
+{
+    const auto after = std::upper_bound(m_long.begin(), m_long.end(), paragraph,
+                                        [](int p, const LongParagraph& cut) { return p < cut.paragraph; });
+    return after == m_long.begin() ? nullptr : &*(after - 1);
+}
+
+RichLayout::Unit RichLayout::unit(int u) const
+{
+    // The last long paragraph whose first unit is at or before u.
+    const auto after = std::upper_bound(m_long.begin(), m_long.end(), u,
+                                        [](int value, const LongParagraph& cut) { return value < cut.firstUnit; });
+    int paragraph = u;
+    if (after != m_long.begin()) {
+        const LongParagraph& cut = *(after - 1);
+        const int piece = u - cut.firstUnit;
+        if (piece < int(cut.starts.size())) {
+            const qsizetype to = size_t(piece) + 1 < cut.starts.size() ? cut.starts[size_t(piece) + 1]
+                                                                       : m_text.paragraphLength(cut.paragraph);
+            return {cut.paragraph, cut.starts[size_t(piece)], to, piece == 0, size_t(piece) + 1 == cut.starts.size()};
+        }
+        paragraph = cut.paragraph + (u - cut.firstUnit - int(cut.starts.size())) + 1;
+    }
+    return {paragraph, 0, m_text.paragraphLength(paragraph), true, true};
+}
+
+int RichLayout::firstUnitOf(int paragraph)
+{
+    sync();
+    return firstUnitIn(paragraph);
+}
+
+int RichLayout::firstUnitIn(int paragraph) const
+{
+    const LongParagraph* cut = longBefore(paragraph);
+    if (!cut)
+        return paragraph;
+    if (cut->paragraph == paragraph)
+        return cut->firstUnit;
+    return cut->firstUnit + int(cut->starts.size()) + (paragraph - cut->paragraph - 1);
+}
+
+int RichLayout::unitOf(qsizetype position)
+{
+    const int paragraph = m_text.paragraphAt(position);
+    const int first = firstUnitOf(paragraph);
+    const LongParagraph* cut = longBefore(paragraph);
+    if (!cut || cut->paragraph != paragraph)
+        return first;
+    const qsizetype offset = position - m_text.paragraphStart(paragraph);
+    return first + int(std::upper_bound(cut->starts.begin(), cut->starts.end(), offset) - cut->starts.begin()) - 1;
+}
+
+qint64 RichLayout::top(int u)
+{
+    sync();
+    return kMargin + m_heights.before(u);
+}
+
+int RichLayout::height(int u)
+{
+    sync();
+    return m_heights.height(u);
+}
+
+bool RichLayout::isLaidOut(int u)
+{
+    sync();
+    return m_laidOut[size_t(u)];
+}
+
+qint64 RichLayout::documentHeight()
+{
+    sync();
+    return m_heights.total() + 2 * kMargin;
+}
+
+int RichLayout::unitAtY(qint64 y)
+{
+    sync();
+    return m_heights.itemAt(std::max<qint64>(y - kMargin, 0));
+}
+
+const QTextLayout& RichLayout::layout(int u)
+{
+    sync();
+    if (const auto found = m_cache.find(u); found != m_cache.end())
+        return *found->second;
+    const Unit piece = unit(u);
+    auto layout = std::make_unique<QTextLayout>(
+        m_text.paragraphText(piece.paragraph).sliced(piece.from, piece.to - piece.from).toString(), m_font);
+    QTextOption option;
+    option.setWrapMode(m_wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout->setTextOption(option);
+    QList<QTextLayout::FormatRange> formats;
+    for (const RichText::Span& span : m_text.spans(piece.paragraph, piece.from, piece.to)) {
+        const RichText::Format& format = *span.format;
+        QTextCharFormat look;
+        if (format.bold)
+            look.setFontWeight(QFont::Bold);
+        if (format.italic)
+            look.setFontItalic(true);
+        if (format.underline)
+            look.setFontUnderline(true);
+        if (format.strikeOut)
+            look.setFontStrikeOut(true);
+        if (!format.autoColor)
+            look.setForeground(format.color);
+        if (!look.properties().isEmpty())
+            formats.append({int(span.from - piece.from), int(span.length), look});
+    }
+    layout->setFormats(formats);
+
+    layout->beginLayout();
+    int y = 0;
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        const double x = lineX(piece, y == 0);
+        line.setLeadingIncluded(true);
+        line.setLineWidth(std::max(m_viewWidth - 2 * kMargin - x, 1.0));
+        line.setPosition(QPointF(x, y));
+        y += lineHeight(line);
+        m_width = std::max(m_width, int(std::ceil(x + line.naturalTextWidth())));
+    }
+    layout->endLayout();
+    m_heights.set(u, y);
+    m_laidOut[size_t(u)] = true;
+    return *m_cache.emplace(u, std::move(layout)).first->second;
+}
+
+void RichLayout::trim()
+{
+    if (m_cache.size() > kCacheSize)
+        m_cache.clear();
+}
+
+int RichLayout::lineAt(const QTextLayout& layout, double y) const
+{
+    int line = 0;
+    while (line + 1 < layout.lineCount() && layout.lineAt(line + 1).y() <= y)
+        ++line;
+    return line;
+}
+
+qsizetype RichLayout::positionAt(QPointF point)
+{
+    const int u = unitAtY(qint64(std::floor(point.y())));
+    const QTextLayout& laid = layout(u);
+    const QTextLine line = laid.lineAt(lineAt(laid, point.y() - top(u)));
+    const Unit piece = unit(u);
+    const int offset = line.xToCursor(point.x() - kMargin, QTextLine::CursorBetweenCharacters);
+    return m_text.paragraphStart(piece.paragraph) + piece.from + offset;
+}
+
+QRectF RichLayout::caretRect(qsizetype position)
+{
+    const int u = unitOf(position);
+    const QTextLayout& laid = layout(u);
+    const Unit piece = unit(u);
+    const int offset = int(position - m_text.paragraphStart(piece.paragraph) - piece.from);
+    QTextLine line = laid.lineForTextPosition(offset);
+    if (!line.isValid())
+        line = laid.lineAt(laid.lineCount() - 1);
+    return {kMargin + line.cursorToX(offset), double(top(u)) + line.y(), 1.0, double(lineHeight(line))};
+}
+
+qint64 RichLayout::scrollY()
+{
+    sync();
+    return top(m_top.unit) + m_top.offset;
+}
+
+qint64 RichLayout::maxScrollY()
+{
+    return std::max<qint64>(documentHeight() - m_viewHeight, 0);
+}
+
+void RichLayout::placeTop(int u, qint64 offset)
+{
+    // The first line goes right to the top, the document's margin included.
+    m_top = u == 0 && offset <= 0 ? Top{} : Top{u, offset};
+}
+
+void RichLayout::setScrollY(qint64 y)
+{
+    if (y > 0 && y >= maxScrollY()) {
+        showEnd();
+        return;
+    }
+    const int u = unitAtY(y);
+    placeTop(u, y - top(u));
+    settle();
+}
+
+void RichLayout::settle()
+{
+    sync();
+    // The top unit's true height may leave the place past its end.
+    layout(m_top.unit);
+    while (m_top.offset >= height(m_top.unit) && m_top.unit + 1 < unitCount()) {
+        m_top.offset -= height(m_top.unit);
+        layout(++m_top.unit);
+    }
+    qint64 covered = height(m_top.unit) - m_top.offset;
+    for (int u = m_top.unit + 1; covered < m_viewHeight && u < unitCount(); ++u) {
+        layout(u);
+        covered += height(u);
+    }
+    if (covered + kMargin < m_viewHeight && m_top.offset > -kMargin)
+        showEnd();
+}
+
+void RichLayout::showEnd()
+{
+    const qint64 wanted = m_viewHeight - kMargin; // from the view's top to the end of the last unit
+    int u = unitCount() - 1;
+    qint64 covered = 0;
+    for (;; --u) {
+        layout(u);
+        covered += height(u);
+        if (covered >= wanted || u == 0)
+            break;
+    }
+    placeTop(u, covered - wanted);
+}
+
+void RichLayout::scrollLines(qint64 lines)
+{
+    settle();
+    if (!m_wrap) {
+        const qint64 target =
+            std::clamp<qint64>(qint64(unit(m_top.unit).paragraph) + lines, 0, m_text.paragraphCount() - 1);
+        placeTop(firstUnitOf(int(target)), 0);
+        settle();
+        return;
+    }
+    // Step over the lines on the screen, a whole unit at a time where possible.
+    int u = m_top.unit;
+    int line = lineAt(layout(u), double(std::max<qint64>(m_top.offset, 0)));
+    for (qint64 remaining = lines; remaining != 0;) {
+        const int count = layout(u).lineCount();
+        if (remaining > 0) {
+            const int after = count - 1 - line;
+            if (remaining <= after || u + 1 == unitCount()) {
+                line += int(std::min<qint64>(remaining, after));
+                break;
+            }
+            remaining -= after + 1;
+            ++u;
+            line = 0;
+        } else {
+            if (-remaining <= line || u == 0) {
+                line = int(std::max<qint64>(line + remaining, 0));
+                break;
+            }
+            remaining += line + 1;
+            --u;
+            line = layout(u).lineCount() - 1;
+        }
+    }
+    placeTop(u, qint64(layout(u).lineAt(line).y()));
+    settle();
+}
+
+void RichLayout::reveal(qsizetype position)
+{
+    settle();
+    const int u = unitOf(position);
+    const QTextLayout& laid = layout(u);
+    const Unit piece = unit(u);
+    const int offset = int(position - m_text.paragraphStart(piece.paragraph) - piece.from);
+    QTextLine line = laid.lineForTextPosition(offset);
+    if (!line.isValid())
+        line = laid.lineAt(laid.lineCount() - 1);
+    const qint64 lineTop = qint64(line.y());
+    const qint64 lineBottom = lineTop + lineHeight(line);
+    if (u < m_top.unit || (u == m_top.unit && lineTop < m_top.offset)) {
+        placeTop(u, line.lineNumber() == 0 && u == 0 ? 0 : lineTop);
+        settle();
+        return;
+    }
+    // Below the view: the line goes to the view's bottom, with the units above it laid out.
+    if (top(u) + lineBottom - scrollY() <= m_viewHeight)
+        return;
+    int v = u;
+    qint64 covered = lineBottom;
+    while (covered < m_viewHeight && v > 0) {
+        layout(--v);
+        covered += height(v);
+    }
+    placeTop(v, covered - m_viewHeight);
+    settle();
+}
+
+int RichLayout::topParagraph()
+{
+    settle();
+    return unit(m_top.unit).paragraph;
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "heighttree.h"
+#include "richtext.h"
+
+#include <QFont>
+#include <QRectF>
+#include <QTextLayout>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+// Lays out the paragraphs of a RichText one by one as they are needed, the way viewers of very
+// large logs do, and keeps the view's place in the text.
+//
+// The text is cut into units: a paragraph is one unit, except that with word wrap on a
+// paragraph of more than kUnitLength characters is cut into several (preferably after a space),
+// so that what is shown of an enormous paragraph costs no more than a screen of it. Every unit
+// has a height: an estimate from its length until it is first laid out, its true height from
+// then on. Content coordinates run from the top left of the document, margins included.
+//
+// The view's place is held as a unit and a distance into it, not as a y coordinate: when a
+// height above it is corrected, what the view shows stays where it is and only the scroll bar's
+// value (scrollY()) moves.
+//
+// Laid out units are cached; a pointer to one stays valid until trim() or a change of the text.
+class RichLayout
+{
+public:
+    static constexpr qsizetype kUnitLength = 4096;
+    static constexpr int kMargin = 4; // around the text, as a text document has
+
+    struct Unit
+    {
+        int paragraph;
+        qsizetype from; // the unit's characters in its paragraph
+        qsizetype to;
+        bool first; // the paragraph's first unit
+        bool last;
+    };
+
+    explicit RichLayout(const RichText& text);
+    ~RichLayout();
+
+    // The font of plain text, the view's width, word wrap, and pixels per inch: a change lays
+    // every unit out anew, keeping the paragraph at the top of the view there.
+    void setGeometry(const QFont& font, int width, bool wrap, double dpiX);
+    void setViewHeight(int height) { m_viewHeight = height; }
+    int viewHeight() const { return m_viewHeight; }
+
+    // What changed in the text: everything (the view goes back to the top), the paragraphs from
+    // one on (appended, or the last one filled), or the formats of some paragraphs.
+    void reset();
+    void textChanged(int fromParagraph);
+    void restyled(int firstParagraph, int lastParagraph);
+
+    int unitCount();
+    Unit unit(int u) const;
+    int unitOf(qsizetype position);
+    int firstUnitOf(int paragraph);
+    qint64 top(int u);
+    int height(int u);
+    bool isLaidOut(int u);
+    qint64 documentHeight();
+    int documentWidth() const { return m_width + 2 * kMargin; }
+    int unitAtY(qint64 y);
+
+    // A unit laid out; its lines are placed relative to the unit's top left at (kMargin, top).
+    const QTextLayout& layout(int u);
+    // Drops laid out units beyond what a few screens need.
+    void trim();
+    double twipsToPixels(int twips) const { return twips * m_dpiX / 1440.0; }
+
+    // The document position nearest to a point, and the caret's rectangle at a position.
+    qsizetype positionAt(QPointF point);
+    QRectF caretRect(qsizetype position);
+
+    // The view's place.
+    qint64 scrollY();
+    qint64 maxScrollY();
+    // Puts distance y at the top of the view; at the greatest value, the end of the text at its
+    // bottom.
+    void setScrollY(qint64 y);
+    // Moves the view by lines: paragraphs without word wrap, lines on the screen with it.
+    void scrollLines(qint64 lines);
+    // Scrolls as little as shows the line that holds a position.
+    void reveal(qsizetype position);
+    // Lays out what the view shows, and brings the end of the text to the view's bottom should it
+    // be above it.
+    void settle();
+    int topParagraph();
+    int topUnit() const { return m_top.unit; }
+    // The distance from the view's top to the top of its first unit (zero or negative).
+    qint64 topUnitY() const { return -m_top.offset; }
+
+private:
+    struct LongParagraph
+    {
+        int paragraph;
+        int firstUnit;
+        std::vector<qsizetype> starts;
+    };
+    struct Top
+    {
+        int unit = 0;
+        qint64 offset = -kMargin; // from the unit's top; negative only in the top margin
+    };
+
+    void sync();
+    void appendUnits(int paragraph);
+    int estimate(const Unit& unit) const;
+    double lineX(const Unit& unit, bool firstLine) const;
+    int lineAt(const QTextLayout& layout, double y) const;
+    void placeTop(int u, qint64 offset);
+    void showEnd();
+    const LongParagraph* longBefore(int paragraph) const;
+    int firstUnitIn(
+        int paragraph) const; // without bringing the units up to date first // the last long paragraph at or before
+
+    const RichText& m_text;
+    bool m_configured = false;
+    QFont m_font;
+    int m_viewWidth = 0;
+    int m_viewHeight = 0;
+    bool m_wrap = true;
+    double m_dpiX = 96;
+    int m_lineHeight = 14;
+    double m_charWidth = 6;
+    int m_width = 0; // the widest line laid out
+
+    int m_syncedParagraphs = 0; // paragraphs that have their units
+    HeightTree m_heights;
+    std::vector<bool> m_laidOut;
+    std::vector<LongParagraph> m_long;
+    std::unordered_map<int, std::unique_ptr<QTextLayout>> m_cache;
+    Top m_top;
+};
