@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QTextStream>
 #include <QTimer>
@@ -68,13 +69,18 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString cache = benchutil::Options(app.arguments(), 0).cache;
+    const benchutil::Options options(app.arguments(), 0);
+    const QString cache = options.cache;
+    // --window: only the searches of the million entries in the window and the megabyte entry.
+    const bool windowOnly = options.has(u"--window");
     QTextStream out(stdout);
     bool ok = true;
 
     out << "Matching alone, next to grep -ci (LC_ALL=ru_RU.UTF-8) over the unpacked file:\n";
     out << "entries  text         hits     match ms  grep ms  match/grep\n";
     for (const qsizetype n : {qsizetype(100000), qsizetype(1000000)}) {
+        if (windowOnly)
+            break;
         const QString folder = generator::cachedDictionary(n, cache);
         DictionaryStore store(folder);
         PlainTermItems items;
@@ -103,7 +109,7 @@ int main(int argc, char* argv[])
     }
 
     out << "\nWhole search with its display at 100,000 entries, next to sdcv -n -x '|TEXT':\n";
-    {
+    if (!windowOnly) {
         const QString folder = generator::cachedDictionary(100000, cache);
         const QString data = starDict(folder);
         TForm1 form(folder);
@@ -129,7 +135,7 @@ int main(int argc, char* argv[])
     }
 
     out << "\nTime per result block, by the number of blocks already shown:\n";
-    {
+    if (!windowOnly) {
         const QString folder = generator::cachedDictionary(1000000, cache);
         DictionaryStore store(folder);
         PlainTermItems items;
@@ -180,8 +186,15 @@ int main(int argc, char* argv[])
             int ticks = 0;
             QTimer tick;
             tick.setInterval(10);
+            QString longestAt; // where the search was then: its progress, or after it
             QObject::connect(&tick, &QTimer::timeout, [&] {
-                longestWait = std::max(longestWait, sinceTick.nsecsElapsed() / 1e6);
+                const double wait = sinceTick.nsecsElapsed() / 1e6;
+                if (wait > longestWait) {
+                    longestWait = wait;
+                    const auto bars = form.TntStatusBar1->findChildren<QProgressBar*>();
+                    longestAt = bars.isEmpty() ? QStringLiteral("after the search")
+                                               : QStringLiteral("at %1%").arg(bars.first()->value());
+                }
                 sinceTick.restart();
                 ++ticks;
             });
@@ -193,7 +206,10 @@ int main(int argc, char* argv[])
             tick.start();
             form.SpeedButton2Click(form.SpeedButton2);
             QCoreApplication::processEvents(); // the first paint of the results
-            longestWait = std::max(longestWait, sinceTick.nsecsElapsed() / 1e6);
+            if (sinceTick.nsecsElapsed() / 1e6 > longestWait) {
+                longestWait = sinceTick.nsecsElapsed() / 1e6;
+                longestAt = QStringLiteral("at the first paint");
+            }
             tick.stop();
             const double total = timer.nsecsElapsed() / 1e6;
 
@@ -214,11 +230,12 @@ int main(int argc, char* argv[])
             const int lastTop = form.perevod->firstVisibleLine();
             for (int step = kSteps; step >= 0; --step)
                 frame(int(qint64(bar->maximum()) * step / kSteps));
-            out << QString::asprintf("%s: %.0f ms, progress shown %d times, events handled %d times, longest wait "
-                                     "for events %.0f ms; scrolling to line %d of %d and back, slowest frame %.1f ms\n",
-                                     qPrintable(form.TntStatusBar1->panelText(1)), total,
-                                     application::processMessagesCount() - dispatchedBefore, ticks, longestWait,
-                                     lastTop, form.perevod->LinesCount(), slowest);
+            out << QString::asprintf(
+                "%s: %.0f ms, progress shown %d times, events handled %d times, longest wait "
+                "for events %.0f ms (%s); scrolling to line %d of %d and back, slowest frame %.1f ms\n",
+                qPrintable(form.TntStatusBar1->panelText(1)), total,
+                application::processMessagesCount() - dispatchedBefore, ticks, longestWait, qPrintable(longestAt),
+                lastTop, form.perevod->LinesCount(), slowest);
             out.flush();
             ok = ok && longestWait <= 50 && slowest <= 50;
         }

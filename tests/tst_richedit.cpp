@@ -1,7 +1,9 @@
 #include "drawinglock.h"
+#include "richlayout.h"
 #include "tntrichedit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QScrollBar>
 #include <QTest>
 
@@ -128,6 +130,11 @@ private Q_SLOTS:
     void changesWhilePaintingLockedShowOnUnlock();
     void searchResultsWhilePaintingLocked();
     void viewDestroyedWhilePaintingLocked();
+    void onlyWhatIsShownIsLaidOut();
+    void estimatedHeightsCorrectedWithoutJumps();
+    void selectionAndCopyAcrossParagraphsNeverLaidOut();
+    void selectWithMouseAndKeys();
+    void megabyteWord();
     void drawingLockOneWidgetAtATime();
     void drawingLockSuspendsPainting();
     void drawingLockFreedByDestroyedWidget();
@@ -810,6 +817,201 @@ void TestRichEdit::searchResultsWhilePaintingLocked()
     }
     edit.LineScroll(kParagraphs * 100);
     QCOMPARE(edit.firstVisibleLine(), kParagraphs * 100);
+}
+
+void TestRichEdit::onlyWhatIsShownIsLaidOut()
+{
+    // Paragraph 40 is of wide letters, which wrap to more lines than its length lets one guess.
+    RichText text;
+    for (int i = 0; i < 100000; ++i) {
+        text.append(i == 40 ? QString(2000, QChar(u'Ш')) : u"paragraph " + QString::number(i), {});
+        text.appendBreak({});
+    }
+    RichLayout layout(text);
+    layout.setGeometry(QApplication::font(), 300, true, 96);
+    layout.setViewHeight(150);
+    layout.settle();
+    const int shown = layout.unitAtY(150) + 1;
+    QVERIFY(shown > 3 && shown < 30);
+    for (int u = 0; u < shown; ++u)
+        QVERIFY(layout.isLaidOut(u));
+    QVERIFY(!layout.isLaidOut(shown + 1));
+
+    // The end, and the units above it that fill the view; nothing between.
+    layout.setScrollY(layout.maxScrollY());
+    QCOMPARE(layout.scrollY(), layout.maxScrollY());
+    QVERIFY(layout.isLaidOut(layout.unitCount() - 1));
+    QVERIFY(layout.isLaidOut(layout.topUnit()));
+    QVERIFY(layout.topUnit() > 100000 - 30);
+    for (int u = 40; u < 99000; u += 997)
+        QVERIFY(!layout.isLaidOut(u));
+
+    // A height corrected above the view moves the scroll position, not what the view shows.
+    layout.setScrollY(layout.top(50000) + 3);
+    const int top = layout.topUnit();
+    const qint64 into = layout.topUnitY();
+    const qint64 before = layout.scrollY();
+    const int estimated = layout.height(40);
+    layout.layout(40);
+    QVERIFY2(layout.height(40) > estimated, "the estimate of wide letters is too small");
+    QCOMPARE(layout.topUnit(), top);
+    QCOMPARE(layout.topUnitY(), into);
+    QCOMPARE(layout.scrollY(), before + layout.height(40) - estimated);
+}
+
+void TestRichEdit::estimatedHeightsCorrectedWithoutJumps()
+{
+    // Paragraphs of wide letters wrap to more lines than their length lets one guess.
+    TTntRichEdit edit;
+    edit.resize(300, 200);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QString expected;
+    for (int i = 0; i < 3000; ++i) {
+        const QString line = QString(i % 5 == 0 ? 90 : 3, QChar(u'Ш')) + u' ' + QString::number(i);
+        edit.LinesAdd(line);
+        expected += line + u"\r\n";
+    }
+    edit.setSelStart(0);
+    QScrollBar* bar = edit.verticalScrollBar();
+    edit.viewport()->repaint();
+    const int estimatedMaximum = bar->maximum();
+
+    // Page by page to the end: the content moves by exactly a page each time, whatever the
+    // estimates, and the range grows to the true height as the paragraphs come into view.
+    int steps = 0;
+    while (bar->value() < bar->maximum()) {
+        const int value = bar->value();
+        const int top = edit.charFromPos(QPoint(5, 1));
+        const int y = edit.posFromChar(top).y();
+        bar->setValue(value + bar->pageStep());
+        edit.viewport()->repaint();
+        if (bar->value() < bar->maximum())
+            QCOMPARE(edit.posFromChar(top).y(), y - bar->pageStep());
+        QVERIFY(++steps < 100000);
+    }
+    QVERIFY2(bar->maximum() > estimatedMaximum, qPrintable(u"%1 %2"_qs.arg(bar->maximum()).arg(estimatedMaximum)));
+    // The end shows at the bottom, and going back up the range stays as it is now.
+    QCOMPARE(edit.lineFromChar(edit.charFromPos(QPoint(5, edit.viewport()->height() - 8))),
+             edit.lineFromChar(edit.textLength()));
+    const int trueMaximum = bar->maximum();
+    bar->setValue(0);
+    edit.viewport()->repaint();
+    QCOMPARE(bar->maximum(), trueMaximum);
+    QCOMPARE(edit.charFromPos(QPoint(1, 1)), 0);
+    QCOMPARE(edit.Text(), expected);
+}
+
+void TestRichEdit::selectionAndCopyAcrossParagraphsNeverLaidOut()
+{
+    TTntRichEdit edit;
+    edit.resize(300, 150);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QString expected;
+    for (int i = 0; i < 100000; ++i) {
+        const QString line = u"строка "_qs + QString::number(i);
+        edit.LinesAddStyled(line, {i % 3 == 0, std::nullopt, i % 3 == 1});
+        expected += line + u"\n";
+    }
+    edit.setSelStart(0);
+    edit.viewport()->repaint();
+
+    // From a click in the first line to the end with the keyboard: the paragraphs between are
+    // never shown.
+    const QPoint second = edit.posFromChar(2) + QPoint(0, 3);
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, second);
+    QCOMPARE(edit.selStart(), 2);
+    QTest::keyClick(&edit, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(edit.selStart(), 2);
+    QCOMPARE(edit.selLength(), edit.textLength() - 2);
+    QCOMPARE(edit.verticalScrollBar()->value(), edit.verticalScrollBar()->maximum());
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&edit, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected.mid(2));
+
+    // All of it, from the keyboard.
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(edit.selLength(), edit.textLength());
+    edit.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+}
+
+void TestRichEdit::selectWithMouseAndKeys()
+{
+    TTntRichEdit edit;
+    edit.resize(300, 150);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.setText(u"first line\r\nsecond line\r\nthird");
+
+    // A drag from within "first" to within "second".
+    QTest::mousePress(edit.viewport(), Qt::LeftButton, {}, edit.posFromChar(2) + QPoint(1, 3));
+    QTest::mouseMove(edit.viewport(), edit.posFromChar(15) + QPoint(1, 3));
+    QTest::mouseRelease(edit.viewport(), Qt::LeftButton, {}, edit.posFromChar(15) + QPoint(1, 3));
+    QCOMPARE(edit.selText(), u"rst line\r\nsec"_qs);
+
+    // Shift and the arrows extend it; a double click selects a word.
+    QTest::keyClick(&edit, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(edit.selText(), u"rst line\r\nseco"_qs);
+    QTest::keyClick(&edit, Qt::Key_Down, Qt::ShiftModifier);
+    QVERIFY(edit.selText().startsWith(u"rst line\r\nsecond line\r\nth"_qs));
+    QCOMPARE(edit.lineFromChar(edit.selStart() + edit.selLength()), 2);
+    QTest::keyClick(&edit, Qt::Key_Home);
+    QCOMPARE(edit.selStart(), edit.LineIndex(2));
+    QCOMPARE(edit.selLength(), 0);
+    QTest::mouseDClick(edit.viewport(), Qt::LeftButton, {}, edit.posFromChar(16) + QPoint(1, 3));
+    QCOMPARE(edit.selText(), u"second"_qs);
+
+    // The user cannot change the text.
+    QTest::keyClicks(&edit, u"xyz"_qs);
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QCOMPARE(edit.Text(), u"first line\r\nsecond line\r\nthird"_qs);
+}
+
+void TestRichEdit::megabyteWord()
+{
+    // One unbroken word of a megabyte, wrapped: laid out a piece at a time.
+    TTntRichEdit edit;
+    edit.resize(300, 150);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QString word(1 << 20, QChar(u'ж'));
+    for (int i = 0; i < word.size(); i += 1000)
+        word[i] = QChar(u'0' + i / 1000 % 10); // marks, to tell where the view is
+    drawinglock::LockWindowUpdate(&edit);
+    edit.LinesAdd(u"сөз  -");
+    edit.LinesAdd(word);
+    edit.setSelStart(edit.LineIndex(1));
+    edit.setSelLength(int(word.size()));
+    edit.setSelNumbering(Numbering::Bullet);
+    edit.setSelStart(0);
+    drawinglock::LockWindowUpdate(nullptr);
+    edit.viewport()->repaint();
+    QCOMPARE(edit.firstVisibleLine(), 0);
+    QCOMPARE(edit.charFromPos(QPoint(1, 1)), 0);
+
+    // Every screen line but the last of each piece is filled to the width of the view.
+    const int start = edit.LineIndex(1);
+    const int lineTwo = edit.posFromChar(start).y() + 1;
+    int end = start;
+    while (edit.posFromChar(end + 1).y() < lineTwo)
+        ++end;
+    QVERIFY(end - start > 10);
+    QVERIFY(edit.posFromChar(end).x() > edit.viewport()->width() - 40);
+
+    // The middle and the end show the text that is there.
+    QScrollBar* bar = edit.verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    edit.viewport()->repaint();
+    const int middle = edit.charFromPos(QPoint(40, 40)) - start;
+    QVERIFY2(middle > word.size() / 4 && middle < word.size() * 3 / 4, qPrintable(QString::number(middle)));
+    bar->setValue(bar->maximum());
+    edit.viewport()->repaint();
+    const int wordEnd = edit.posFromChar(edit.textLength() - 2).y();
+    QVERIFY2(wordEnd > 0 && wordEnd < edit.viewport()->height(), qPrintable(QString::number(wordEnd)));
+    QCOMPARE(edit.Text(), u"сөз  -\r\n"_qs + word + u"\r\n"_qs);
 }
 
 void TestRichEdit::viewDestroyedWhilePaintingLocked()

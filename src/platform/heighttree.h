@@ -43,6 +43,27 @@ public:
         m_total += height;
     }
 
+    // Appends many items at once: when they are many beside those there already, the tree is
+    // built again in one sweep, which costs a few nanoseconds an item.
+    void append(const std::vector<int>& heights)
+    {
+        if (heights.size() < 64 || heights.size() * 8 < m_heights.size()) {
+            for (const int height : heights)
+                append(height);
+            return;
+        }
+        m_heights.insert(m_heights.end(), heights.begin(), heights.end());
+        m_tree.assign(m_heights.begin(), m_heights.end());
+        const size_t count = m_tree.size();
+        for (size_t index = 1; index <= count; ++index) {
+            const size_t parent = index + (index & (~index + 1));
+            if (parent <= count)
+                m_tree[parent - 1] += m_tree[index - 1];
+        }
+        for (const int height : heights)
+            m_total += height;
+    }
+
     void set(int item, int height)
     {
         const qint64 delta = qint64(height) - m_heights[size_t(item)];

@@ -1,5 +1,6 @@
 // The rich text view's answers to the user: selecting with the mouse and the keyboard, copying,
-// the context menu, and the blinking caret.
+// and the context menu. As in a read-only text view, the caret moves with the keys but is not
+// drawn.
 
 #include "tntrichedit.h"
 
@@ -43,9 +44,6 @@ void TTntRichEdit::setCaret(qsizetype position, bool extend)
     revealCaret();
     m_revealPending = false;
     updateScrollBars();
-    m_caretShown = true;
-    if (hasFocus())
-        m_blink.start(QApplication::cursorFlashTime() / 2, this);
     viewport()->update();
 }
 
@@ -244,28 +242,9 @@ void TTntRichEdit::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
-void TTntRichEdit::focusInEvent(QFocusEvent* event)
-{
-    QAbstractScrollArea::focusInEvent(event);
-    m_caretShown = true;
-    m_blink.start(QApplication::cursorFlashTime() / 2, this);
-    viewport()->update();
-}
-
-void TTntRichEdit::focusOutEvent(QFocusEvent* event)
-{
-    QAbstractScrollArea::focusOutEvent(event);
-    m_blink.stop();
-    m_caretShown = false;
-    viewport()->update();
-}
-
 void TTntRichEdit::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() == m_blink.timerId()) {
-        m_caretShown = !m_caretShown;
-        viewport()->update();
-    } else if (event->timerId() == m_autoScroll.timerId()) {
+    if (event->timerId() == m_autoScroll.timerId()) {
         // Selecting past the edge of the view scrolls it, the faster the further.
         const QPoint point = viewport()->mapFromGlobal(QCursor::pos());
         const int below = point.y() - viewport()->height();

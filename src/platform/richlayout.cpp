@@ -24,12 +24,12 @@ RichLayout::RichLayout(const RichText& text) : m_text(text)
 
 RichLayout::~RichLayout() = default;
 
-void RichLayout::setGeometry(const QFont& font, int width, bool wrap, double dpiX)
+bool RichLayout::setGeometry(const QFont& font, int width, bool wrap, double dpiX)
 {
     const bool widthOnly = m_configured && font == m_font && wrap == m_wrap && dpiX == m_dpiX;
     if (widthOnly && (width == m_viewWidth || !m_wrap)) {
         m_viewWidth = width; // lines without wrap do not depend on the width
-        return;
+        return false;
     }
     m_configured = true;
     m_viewWidth = width;
@@ -50,6 +50,7 @@ void RichLayout::setGeometry(const QFont& font, int width, bool wrap, double dpi
     reset();
     if (!atStart)
         placeTop(firstUnitOf(std::min(paragraph, m_text.paragraphCount() - 1)), 0);
+    return true;
 }
 
 void RichLayout::reset()
@@ -98,21 +99,24 @@ void RichLayout::sync()
     m_laidOut.resize(size_t(firstUnit));
     for (auto it = m_cache.begin(); it != m_cache.end();)
         it = it->first >= firstUnit ? m_cache.erase(it) : std::next(it);
+    std::vector<int> heights;
+    heights.reserve(size_t(m_text.paragraphCount() - from));
     for (int p = from; p < m_text.paragraphCount(); ++p)
-        appendUnits(p);
+        appendUnits(p, heights);
+    m_heights.append(heights);
+    m_laidOut.resize(size_t(m_heights.count()), false);
     m_syncedParagraphs = m_text.paragraphCount();
     m_top.unit = std::min(m_top.unit, unitCount() - 1);
 }
 
-void RichLayout::appendUnits(int paragraph)
+void RichLayout::appendUnits(int paragraph, std::vector<int>& heights)
 {
     const QStringView text = m_text.paragraphText(paragraph);
     if (!m_wrap || text.size() <= kUnitLength) {
-        m_heights.append(estimate({paragraph, 0, text.size(), true, true}));
-        m_laidOut.push_back(false);
+        heights.push_back(estimate({paragraph, 0, text.size(), true, true}));
         return;
     }
-    LongParagraph cut{paragraph, m_heights.count(), {}};
+    LongParagraph cut{paragraph, m_heights.count() + int(heights.size()), {}};
     for (qsizetype from = 0; from < text.size();) {
         cut.starts.push_back(from);
         qsizetype to = std::min(from + kUnitLength, text.size());
@@ -126,9 +130,7 @@ void RichLayout::appendUnits(int paragraph)
             else if (text[to - 1].isHighSurrogate())
                 --to;
         }
-        const Unit piece{paragraph, from, to, from == 0, to == text.size()};
-        m_heights.append(estimate(piece));
-        m_laidOut.push_back(false);
+        heights.push_back(estimate({paragraph, from, to, from == 0, to == text.size()}));
         from = to;
     }
     m_long.push_back(std::move(cut));
@@ -438,9 +440,14 @@ void RichLayout::reveal(qsizetype position)
         settle();
         return;
     }
-    // Below the view: the line goes to the view's bottom, with the units above it laid out.
+    // Below the view: the line goes to the view's bottom, with the units above it laid out; the
+    // last line with the document's margin.
     if (top(u) + lineBottom - scrollY() <= m_viewHeight)
         return;
+    if (u + 1 == unitCount() && line.lineNumber() + 1 == laid.lineCount()) {
+        showEnd();
+        return;
+    }
     int v = u;
     qint64 covered = lineBottom;
     while (covered < m_viewHeight && v > 0) {

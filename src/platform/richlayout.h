@@ -44,8 +44,9 @@ public:
     ~RichLayout();
 
     // The font of plain text, the view's width, word wrap, and pixels per inch: a change lays
-    // every unit out anew, keeping the paragraph at the top of the view there.
-    void setGeometry(const QFont& font, int width, bool wrap, double dpiX);
+    // every unit out anew, keeping the paragraph at the top of the view there. Returns whether it
+    // did.
+    bool setGeometry(const QFont& font, int width, bool wrap, double dpiX);
     void setViewHeight(int height) { m_viewHeight = height; }
     int viewHeight() const { return m_viewHeight; }
 
@@ -108,7 +109,8 @@ private:
     };
 
     void sync();
-    void appendUnits(int paragraph);
+    // Cuts a paragraph into units, whose estimated heights go to heights.
+    void appendUnits(int paragraph, std::vector<int>& heights);
     int estimate(const Unit& unit) const;
     double lineX(const Unit& unit, bool firstLine) const;
     int lineAt(const QTextLayout& layout, double y) const;

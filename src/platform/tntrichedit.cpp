@@ -259,9 +259,9 @@ void TTntRichEdit::setWordWrap(bool wrap)
 
 void TTntRichEdit::relayout()
 {
-    m_layout.setGeometry(font(), viewport()->width(), m_wrap, logicalDpiX());
+    if (m_layout.setGeometry(font(), viewport()->width(), m_wrap, logicalDpiX()))
+        viewport()->update();
     m_layout.setViewHeight(viewport()->height());
-    viewport()->update();
 }
 
 void TTntRichEdit::sync()
@@ -404,8 +404,10 @@ void TTntRichEdit::paintUnit(QPainter& painter, int u, QPointF origin)
     layout.draw(&painter, origin, selections);
 
     if (unit.first && m_text.paragraph(unit.paragraph).bullet && layout.lineCount() > 0) {
-        // The bullet, in the margin that the paragraph offset leaves left of the first line.
-        const RichText::Format& format = m_text.formatBefore(m_text.paragraphStart(unit.paragraph));
+        // The bullet, in the margin that the paragraph offset leaves left of the first line, in
+        // the weight of the break before the paragraph.
+        const qsizetype paragraphStart = m_text.paragraphStart(unit.paragraph);
+        const RichText::Format& format = m_text.formatAt(std::max<qsizetype>(paragraphStart - 1, 0));
         QFont font = this->font();
         font.setBold(format.bold);
         painter.setFont(font);
@@ -415,8 +417,6 @@ void TTntRichEdit::paintUnit(QPainter& painter, int u, QPointF origin)
             line.x() - QFontMetricsF(font).horizontalAdvance(bullet) - m_layout.twipsToPixels(kBulletOffsetTwips) / 3;
         painter.drawText(origin + QPointF(x, line.y() + line.ascent()), bullet);
     }
-    if (m_caretShown && hasFocus() && m_layout.unitOf(m_position) == u)
-        layout.drawCursor(&painter, origin, int(m_position - start));
 }
 
 void TTntRichEdit::resizeEvent(QResizeEvent* event)

@@ -174,8 +174,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -223,8 +221,6 @@ private:
     bool m_revealPending = false;
     bool m_settingBars = false;
     double m_preferredX = -1; // where moving by lines keeps the caret, in content coordinates
-    bool m_caretShown = false;
-    QBasicTimer m_blink;
     QBasicTimer m_autoScroll;
     QBasicTimer m_tripleClick;
     bool m_selecting = false;
