@@ -10,7 +10,9 @@ RichText::RichText()
 void RichText::clear()
 {
     // Fresh containers rather than cleared ones: a view of a million results gives its memory back.
-    m_text = QString();
+    m_chunks = {QString()};
+    m_chunkStarts = {0};
+    m_length = 0;
     m_paragraphs = {Paragraph{}};
     m_formats = {Format{}};
     m_runs = {Run{0, 0}};
@@ -19,7 +21,9 @@ void RichText::clear()
 QStringView RichText::paragraphText(int p) const
 {
     const qsizetype start = m_paragraphs[size_t(p)].textStart;
-    return QStringView(m_text).sliced(start, textEnd(p) - start);
+    const size_t chunk =
+        size_t(std::upper_bound(m_chunkStarts.begin(), m_chunkStarts.end(), start) - m_chunkStarts.begin()) - 1;
+    return QStringView(m_chunks[chunk]).sliced(start - m_chunkStarts[chunk], textEnd(p) - start);
 }
 
 int RichText::paragraphAt(qsizetype position) const
@@ -103,42 +107,53 @@ void RichText::appendRun(qsizetype position, const Format& format)
         m_runs.pop_back();
 }
 
+void RichText::appendText(QStringView text)
+{
+    // Paragraphs end at line breaks only: a paragraph separator stays inside its paragraph as a
+    // line separator.
+    const qsizetype before = m_chunks.back().size();
+    m_chunks.back() += text;
+    if (text.contains(QChar::ParagraphSeparator)) {
+        for (qsizetype i = before; i < m_chunks.back().size(); ++i) {
+            if (m_chunks.back()[i] == QChar::ParagraphSeparator)
+                m_chunks.back()[i] = QChar::LineSeparator;
+        }
+    }
+    m_length += text.size();
+}
+
+void RichText::startParagraph()
+{
+    if (m_chunks.back().size() >= kChunkLength) {
+        m_chunks.emplace_back();
+        m_chunkStarts.push_back(m_length);
+    }
+    Paragraph next = m_paragraphs.back();
+    next.textStart = m_length;
+    m_paragraphs.push_back(next);
+}
+
 void RichText::append(QStringView text, const Format& format)
 {
     appendRun(endPosition(), format);
-    const qsizetype before = m_text.size();
-    bool separators = false;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        separators = separators || c == QChar::ParagraphSeparator;
         if (c != u'\r' && c != u'\n')
             continue;
-        m_text += text.sliced(start, i - start);
-        Paragraph next = m_paragraphs.back();
-        next.textStart = m_text.size();
-        m_paragraphs.push_back(next);
+        appendText(text.sliced(start, i - start));
+        startParagraph();
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
-    m_text += text.sliced(start);
-    // Paragraphs end at line breaks only: a paragraph separator stays inside its paragraph as a
-    // line separator.
-    if (separators) {
-        for (qsizetype i = before; i < m_text.size(); ++i) {
-            if (m_text[i] == QChar::ParagraphSeparator)
-                m_text[i] = QChar::LineSeparator;
-        }
-    }
+    appendText(text.sliced(start));
 }
 
 void RichText::appendBreak(const Format& format)
 {
     appendRun(endPosition(), format);
-    Paragraph next = m_paragraphs.back();
-    next.textStart = m_text.size();
-    m_paragraphs.push_back(next);
+    startParagraph();
 }
 
 size_t RichText::runAt(qsizetype position) const

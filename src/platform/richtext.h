@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -62,7 +63,7 @@ public:
     // The document position of a paragraph's first character.
     qsizetype paragraphStart(int p) const { return m_paragraphs[size_t(p)].textStart + p; }
     // The document position of the end of the text.
-    qsizetype endPosition() const { return qsizetype(m_text.size()) + paragraphCount() - 1; }
+    qsizetype endPosition() const { return m_length + paragraphCount() - 1; }
     // Whether the text ends with a break: its last paragraph is empty and not the only one.
     bool endsWithBreak() const { return paragraphCount() > 1 && paragraphLength(paragraphCount() - 1) == 0; }
 
@@ -72,7 +73,7 @@ public:
     // The document position of a CR-LF position, clamped to the text. A position between the CR
     // and the LF of a break stands for the end of that paragraph.
     qsizetype positionOf(qsizetype crlfPosition) const;
-    qsizetype crlfLength() const { return qsizetype(m_text.size()) + 2 * (qsizetype(paragraphCount()) - 1); }
+    qsizetype crlfLength() const { return m_length + 2 * (qsizetype(paragraphCount()) - 1); }
 
     // The text between two document positions, with CR LF for each break.
     QString text(qsizetype from, qsizetype to) const;
@@ -106,16 +107,24 @@ private:
 
     qsizetype textEnd(int p) const
     {
-        return size_t(p) + 1 < m_paragraphs.size() ? m_paragraphs[size_t(p) + 1].textStart : qsizetype(m_text.size());
+        return size_t(p) + 1 < m_paragraphs.size() ? m_paragraphs[size_t(p) + 1].textStart : m_length;
     }
     int formatIndex(const Format& format);
     size_t runAt(qsizetype position) const;
     // Makes a run start at a position; returns its index.
     size_t splitAt(qsizetype position);
     void appendRun(qsizetype position, const Format& format);
+    void appendText(QStringView text);
+    void startParagraph();
 
-    QString m_text;
-    std::vector<Paragraph> m_paragraphs;
-    std::vector<Run> m_runs;
+    // Growing never moves what is there: a view of millions of paragraphs takes the next one
+    // without copying the others to a larger array first. The texts are kept in chunks of about
+    // kChunkLength characters, each starting with a paragraph; a paragraph lies in one chunk.
+    static constexpr qsizetype kChunkLength = 1 << 20;
+    std::vector<QString> m_chunks;
+    std::vector<qsizetype> m_chunkStarts; // the characters before each chunk
+    qsizetype m_length = 0;               // of all texts
+    std::deque<Paragraph> m_paragraphs;
+    std::deque<Run> m_runs;
     std::vector<Format> m_formats; // few: the runs refer to them by index
 };
