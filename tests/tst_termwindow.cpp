@@ -4,6 +4,7 @@
 #include "guitest.h"
 #include "term_add.h"
 #include "testfiles.h"
+#include "testutil.h"
 #include "tntrichedit.h"
 #include "tntstringlist.h"
 
@@ -63,6 +64,8 @@ private Q_SLOTS:
     void deleteOnlyTheSelectedEntrysLines();
     void deleteWhatCannotBeDeleted();
     void deleteThatCannotRead();
+    void deleteADictionaryTermBesideADamagedFile_data();
+    void deleteADictionaryTermBesideADamagedFile();
     void userTermsThatCannotBeRead();
 
 private:
@@ -406,13 +409,49 @@ void TestTermWindow::deleteWhatCannotBeDeleted()
 
 void TestTermWindow::deleteThatCannotRead()
 {
-    m_form->TntEdit1->setText(u"закон"_qs);
+    // The user's own entry, whose file has become a folder since it was loaded: no line can
+    // match, which is said, and then the error itself.
+    writeUserTerms(m_dir->path(), {u"Абзац|абзац"_qs});
+    m_form->FormCreate(nullptr);
+    m_form->TntEdit1->setText(u"абзац"_qs);
+    QVERIFY(QFile::remove(userPath()));
     QVERIFY(QDir().mkpath(userPath())); // there, but not a file that can be read
     MessageRecorder messages;
     QTest::mouseClick(m_form->b_del, Qt::LeftButton);
     QCOMPARE(messages.requests.size(), 2);
     QCOMPARE(messages.requests[0].text, u"Удалить можно только термины, добавленные пользователем."_qs);
     QCOMPARE(messages.requests[1].icon, application::MessageIcon::Error); // then the error itself
+}
+
+void TestTermWindow::deleteADictionaryTermBesideADamagedFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addRow("a folder in the file's place") << QByteArray();
+    // Read by the file's rules, a NUL ends the text: the lines after it would be lost.
+    QTest::addRow("damaged") << encode(QString(u"Абзац|абзац\r\n"_qs + QChar(u'\0') + u"Где|кайда\r\n"_qs),
+                                       Encoding::Utf16LE);
+}
+
+void TestTermWindow::deleteADictionaryTermBesideADamagedFile()
+{
+    // Nothing would be written for a dictionary term, so the user hears only that it cannot be
+    // deleted, not what is wrong with a file that deleting it would not touch.
+    QFETCH(QByteArray, bytes);
+    if (bytes.isEmpty())
+        QVERIFY(QDir().mkpath(userPath()));
+    else
+        writeFile(userPath(), bytes);
+    {
+        MessageRecorder loadMessages;
+        m_form->FormCreate(nullptr);
+        QCOMPARE(loadMessages.requests.size(), 1); // the load says what is wrong with it
+    }
+    MessageRecorder messages;
+    m_form->TntEdit1->setText(u"закон"_qs);
+    QTest::mouseClick(m_form->b_del, Qt::LeftButton);
+    QCOMPARE(messages.texts(), QStringList{u"Удалить можно только термины, добавленные пользователем."_qs});
+    if (!bytes.isEmpty())
+        QCOMPARE(testutil::readAll(userPath()), bytes);
 }
 
 void TestTermWindow::userTermsThatCannotBeRead()
@@ -429,13 +468,11 @@ void TestTermWindow::userTermsThatCannotBeRead()
              u"папка.\nСловарь загружен без них. Добавлять и удалять термины нельзя, пока этот файл не удастся "
              u"прочитать."_qs.arg(userPath()));
 
-    // Adding and deleting are refused, with the same words, while it cannot be read.
+    // Adding is refused, with the same words, while it cannot be read.
     bool opened = false;
     runAdd([&](TForm2&) { opened = true; });
     QVERIFY(!opened);
-    m_form->vords->setItemIndex(0);
-    m_form->b_delClick(m_form->b_del);
-    QCOMPARE(messages.texts(), QStringList(3, messages.requests[0].text));
+    QCOMPARE(messages.texts(), QStringList(2, messages.requests[0].text));
     QVERIFY(QFileInfo(userPath()).isDir());
 
     // Once it can be read, adding works again.
@@ -448,7 +485,7 @@ void TestTermWindow::userTermsThatCannotBeRead()
         QTest::mouseClick(d.Button1, Qt::LeftButton);
     });
     QVERIFY(opened);
-    QCOMPARE(messages.requests.size(), 3);
+    QCOMPARE(messages.requests.size(), 2);
     QCOMPARE(userLines(userPath()), (QStringList{u"Где|кайда"_qs, u"Абзац|абзац"_qs}));
     QCOMPARE(m_form->vords->count(), 104);
 }

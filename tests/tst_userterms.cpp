@@ -346,6 +346,10 @@ void TestUserTerms::damagedFileIsNotWrittenOver()
     Deletion deletion;
     QVERIFY_THROWS_EXCEPTION(FileError, deletion.run(path, userEntry(u"Закон"_qs, u"мыйзам"_qs)));
     QCOMPARE(deletion.asked, 0);
+    // A dictionary entry would write nothing: it is simply not the user's to delete.
+    Deletion dictionaryEntry;
+    dictionaryEntry.run(path, userterms::Entry{u"Закон"_qs, u"мыйзам"_qs, false});
+    QCOMPARE(dictionaryEntry.onlyUserTerms, 1);
     QCOMPARE(readAll(path), bytes);
 }
 

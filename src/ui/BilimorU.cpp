@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
@@ -509,19 +510,25 @@ void TForm1::b_delClick(QObject*)
     if (const int i = vords->ItemIndex(); i != -1)
         selected = userterms::Entry{m_store.TermList().strings(i), m_store.TranslationList().strings(i),
                                     m_store.isUserEntry(i)};
+    const auto onlyUserTerms = [&caption] {
+        application::messageBox(caption, QStringLiteral("Удалить можно только термины, добавленные пользователем."),
+                                application::MessageIcon::Information, application::MessageButtons::Ok);
+    };
+    // Whether the entry is the user's is known from the load: a dictionary entry, or none, is
+    // answered at once, whatever state the user terms file is in, since nothing would be written.
+    if (!selected || !selected->fromUserTerms) {
+        if (QFileInfo::exists(m_store.userTermsPath()))
+            onlyUserTerms();
+        return;
+    }
     if (!userTermsCanChange())
         return;
-    userterms::deleteTerm(
-        m_store.userTermsPath(), selected, m_store.collation(),
-        {[&caption] {
-             return application::messageBox(caption, QStringLiteral("Действительно хотите удалить?"),
-                                            application::MessageIcon::Information,
-                                            application::MessageButtons::YesNo) == application::MessageAnswer::Yes;
-         },
-         [this] { FormCreate(nullptr); },
-         [&caption] {
-             application::messageBox(caption,
-                                     QStringLiteral("Удалить можно только термины, добавленные пользователем."),
-                                     application::MessageIcon::Information, application::MessageButtons::Ok);
-         }});
+    userterms::deleteTerm(m_store.userTermsPath(), selected, m_store.collation(),
+                          {[&caption] {
+                               return application::messageBox(caption, QStringLiteral("Действительно хотите удалить?"),
+                                                              application::MessageIcon::Information,
+                                                              application::MessageButtons::YesNo) ==
+                                      application::MessageAnswer::Yes;
+                           },
+                           [this] { FormCreate(nullptr); }, onlyUserTerms});
 }

@@ -80,9 +80,11 @@ void deleteTerm(const QString& path, const std::optional<Entry>& selected, const
         callbacks.onlyUserTerms(); // no line has matched; then the error is reported
         throw;
     }
-    refuseToRewriteDamaged(lines, path);
     bool matched = false;
     if (selected && selected->fromUserTerms) {
+        // Deleting the user's entry rewrites the file, which must then be whole; a dictionary
+        // entry writes nothing, whatever state the file is in.
+        refuseToRewriteDamaged(lines, path);
         const QString wanted = selected->term + u'|' + selected->translation;
         // A line removed brings the next one to its place, which is examined next.
         qsizetype i = 0;
