@@ -6,7 +6,7 @@
 // be at the viewer's start.
 
 #include "benchutil.h"
-#include "dictionarystore.h"
+#include "dictionary/dictionarystore.h"
 #include "generator.h"
 
 #include <QCoreApplication>

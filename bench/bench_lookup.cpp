@@ -4,12 +4,14 @@
 // the repaint that follows it; and checks that the one-pass narrowing gives what the passes of
 // the plain algorithm give, keystroke by keystroke, for a share of the terms.
 
-#include "BilimorU.h"
 #include "benchutil.h"
-#include "controls.h"
 #include "generator.h"
-#include "incrementallookup.h"
-#include "prefixindex.h"
+#include "lookup/incrementallookup.h"
+#include "lookup/prefixindex.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/listbox.h"
+#include "ui/BilimorU.h"
 
 #include <QApplication>
 #include <QDir>

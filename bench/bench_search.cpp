@@ -9,16 +9,18 @@
 //    their results from the first to the last and back;
 //  - how long an entry whose translation is one unbroken word of a megabyte takes to show.
 
-#include "BilimorU.h"
-#include "application.h"
 #include "benchutil.h"
-#include "controls.h"
-#include "drawinglock.h"
-#include "entryview.h"
-#include "fulltextsearch.h"
 #include "generator.h"
-#include "searchview.h"
-#include "tntrichedit.h"
+#include "lookup/fulltextsearch.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/drawinglock.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/tntrichedit.h"
+#include "ui/BilimorU.h"
+#include "ui/entryview.h"
+#include "ui/searchview.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,11 +3,13 @@
 // seconds), the creation of the main window (its load included), the load alone, and how long
 // the list takes to go to its end and paint there.
 
-#include "BilimorU.h"
 #include "benchutil.h"
-#include "controls.h"
 #include "generator.h"
-#include "startup.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/listbox.h"
+#include "ui/BilimorU.h"
+#include "ui/startup.h"
 
 #include <QApplication>
 #include <QDir>

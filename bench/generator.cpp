@@ -1,6 +1,6 @@
 #include "generator.h"
 
-#include "dictionaryfile.h"
+#include "dictionary/dictionaryfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "dictionarystore.h"
+#include "dictionary/dictionarystore.h"
+#include "platform/textservices.h"
 #include "testutil.h"
-#include "textservices.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,10 @@
-#include "application.h"
-#include "controls.h"
+#include "platform/ticks.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/hints.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/messagebox.h"
 #include "testutil.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
-#include "collation.h"
-#include "dictionarystore.h"
-#include "errors.h"
+#include "dictionary/dictionarystore.h"
+#include "platform/collation.h"
+#include "platform/errors.h"
 #include "testfiles.h"
 
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
-#include "entry.h"
-#include "exactsearch.h"
-#include "fulltextsearch.h"
-#include "incrementallookup.h"
-#include "prefixindex.h"
+#include "lookup/entry.h"
+#include "lookup/fulltextsearch.h"
+#include "lookup/incrementallookup.h"
+#include "lookup/prefixindex.h"
+#include "platform/exactsearch.h"
 #include "testutil.h"
 
 #include <QRandomGenerator>

@@ -1,12 +1,14 @@
-#include "BilimorU.h"
-#include "controls.h"
-#include "drawinglock.h"
 #include "guitest.h"
+#include "mainwindowtest.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/drawinglock.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/tntrichedit.h"
 #include "testfiles.h"
-#include "tntrichedit.h"
+#include "ui/BilimorU.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 using namespace testfiles;
 
@@ -45,7 +47,7 @@ QList<Paragraph> paragraphs(const TTntRichEdit& view)
 
 } // namespace
 
-class TestLookupWindow : public QObject
+class TestLookupWindow : public MainWindowTest
 {
     Q_OBJECT
 
@@ -71,24 +73,16 @@ private Q_SLOTS:
 private:
     void type(const QString& text);
     int indexOf(const QString& term) const;
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_form;
 };
 
 void TestLookupWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    writeDictionary(m_dir->path(), kEntries + fillerEntries(100));
-    m_form = std::make_unique<TForm1>(m_dir->path());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    openWindow(kEntries + fillerEntries(100));
 }
 
 void TestLookupWindow::cleanup()
 {
-    m_form.reset();
-    m_dir.reset();
+    closeWindow();
 }
 
 void TestLookupWindow::type(const QString& text)
@@ -319,11 +313,9 @@ void TestLookupWindow::withTheIndexesOfALongList()
 {
     // A list long enough for the indexes of the whole-term search and the narrowing, which are
     // built on other threads: once they are ready, the lookup goes where it went without them.
-    m_form.reset();
-    writeDictionary(m_dir->path(), kEntries + fillerEntries(5000) + QStringList{u"Язык|тил"_qs});
-    m_form = std::make_unique<TForm1>(m_dir->path());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    openWindow(kEntries + fillerEntries(5000) + QStringList{u"Язык|тил"_qs}, true);
+    if (QTest::currentTestFailed())
+        return;
     m_form->waitForLookupIndexes();
     TTntListBox& list = *m_form->vords;
     m_form->TntEdit1->setText(u"ЗАКОН"_qs);
@@ -360,16 +352,14 @@ void TestLookupWindow::sectionsAndYo()
     QFETCH(QString, typed);
     QFETCH(QString, selected);
     QFETCH(QString, top);
-    m_form.reset();
-    writeDictionary(m_dir->path(), QStringList{u"все|баары"_qs, u"всё|баары"_qs, u"Евро|евро"_qs,
-                                               u"Европейский союз|Европа Биримдиги"_qs, u"Еда|тамак"_qs, u"Ёж|кирпи"_qs,
-                                               u"Ёлка|карагай\tбалаты"_qs, u"Ель|карагай"_qs, u"Ёмкость|сыйымдуулук"_qs,
-                                               u"Естественные науки|табигый илимдер"_qs, u"Жёлтый|сары"_qs,
-                                               u"Щека|жаак"_qs, u"Щука|чортон"_qs} +
-                                       fillerEntries(100));
-    m_form = std::make_unique<TForm1>(m_dir->path());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    openWindow(QStringList{u"все|баары"_qs, u"всё|баары"_qs, u"Евро|евро"_qs, u"Европейский союз|Европа Биримдиги"_qs,
+                           u"Еда|тамак"_qs, u"Ёж|кирпи"_qs, u"Ёлка|карагай\tбалаты"_qs, u"Ель|карагай"_qs,
+                           u"Ёмкость|сыйымдуулук"_qs, u"Естественные науки|табигый илимдер"_qs, u"Жёлтый|сары"_qs,
+                           u"Щека|жаак"_qs, u"Щука|чортон"_qs} +
+                   fillerEntries(100),
+               true);
+    if (QTest::currentTestFailed())
+        return;
     m_form->waitForLookupIndexes();
 
     type(typed);

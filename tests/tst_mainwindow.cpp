@@ -1,12 +1,14 @@
-#include "BilimorU.h"
-#include "about.h"
-#include "controls.h"
-#include "drawinglock.h"
 #include "guitest.h"
-#include "platforminfo.h"
+#include "platform/platforminfo.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/drawinglock.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/tntrichedit.h"
 #include "testfiles.h"
 #include "testutil.h"
-#include "tntrichedit.h"
+#include "ui/BilimorU.h"
+#include "ui/about.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "drawinglock.h"
-#include "richlayout.h"
-#include "tntrichedit.h"
+#include "platform/widgets/drawinglock.h"
+#include "platform/widgets/richlayout.h"
+#include "platform/widgets/tntrichedit.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,12 @@
-#include "BilimorU.h"
-#include "controls.h"
-#include "drawinglock.h"
 #include "guitest.h"
+#include "mainwindowtest.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/drawinglock.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/tntrichedit.h"
 #include "testfiles.h"
-#include "tntrichedit.h"
+#include "ui/BilimorU.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -98,7 +101,7 @@ QStringList numberedEntries(int count)
 
 } // namespace
 
-class TestSearchWindow : public QObject
+class TestSearchWindow : public MainWindowTest
 {
     Q_OBJECT
 
@@ -120,8 +123,6 @@ private Q_SLOTS:
 
 private:
     void load(const QStringList& entries);
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_form;
 };
 
 void TestSearchWindow::init()
@@ -132,19 +133,13 @@ void TestSearchWindow::init()
 
 void TestSearchWindow::load(const QStringList& entries)
 {
-    m_form.reset();
-    m_dir = std::make_unique<QTemporaryDir>();
-    writeDictionary(m_dir->path(), entries);
     MessageRecorder quiet; // a short dictionary is reported
-    m_form = std::make_unique<TForm1>(m_dir->path());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    openWindow(entries);
 }
 
 void TestSearchWindow::cleanup()
 {
-    m_form.reset();
-    m_dir.reset();
+    closeWindow();
 }
 
 void TestSearchWindow::tooShortTexts_data()

@@ -1,8 +1,11 @@
-#include "BilimorU.h"
-#include "about.h"
 #include "guitest.h"
-#include "startup.h"
+#include "platform/ticks.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/listbox.h"
 #include "testfiles.h"
+#include "ui/BilimorU.h"
+#include "ui/about.h"
+#include "ui/startup.h"
 
 #include <QPlatformSurfaceEvent>
 #include <QTemporaryDir>

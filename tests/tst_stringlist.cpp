@@ -1,8 +1,8 @@
-#include "collation.h"
-#include "errors.h"
 #include "fullfilesystem.h"
+#include "platform/collation.h"
+#include "platform/errors.h"
+#include "platform/tntstringlist.h"
 #include "testutil.h"
-#include "tntstringlist.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,16 +1,18 @@
-#include "BilimorU.h"
-#include "controls.h"
 #include "fullfilesystem.h"
 #include "guitest.h"
-#include "term_add.h"
+#include "mainwindowtest.h"
+#include "platform/tntstringlist.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/tntrichedit.h"
 #include "testfiles.h"
 #include "testutil.h"
-#include "tntrichedit.h"
-#include "tntstringlist.h"
+#include "ui/BilimorU.h"
+#include "ui/term_add.h"
 
 #include <QApplication>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace testfiles;
@@ -43,7 +45,7 @@ void typeInto(QWidget* widget, const QString& text)
 
 } // namespace
 
-class TestTermWindow : public QObject
+class TestTermWindow : public MainWindowTest
 {
     Q_OBJECT
 
@@ -73,24 +75,16 @@ private:
     // whatever happened, so that a failure cannot hold the test.
     void runAdd(const std::function<void(TForm2&)>& work);
     QString userPath() const { return m_form->store().userTermsPath(); }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_form;
 };
 
 void TestTermWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    writeDictionary(m_dir->path(), QStringList{u"Закон|мыйзам"_qs, u"Суд|сот"_qs} + fillerEntries(100));
-    m_form = std::make_unique<TForm1>(m_dir->path());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    openWindow(QStringList{u"Закон|мыйзам"_qs, u"Суд|сот"_qs} + fillerEntries(100));
 }
 
 void TestTermWindow::cleanup()
 {
-    m_form.reset();
-    m_dir.reset();
+    closeWindow();
 }
 
 void TestTermWindow::runAdd(const std::function<void(TForm2&)>& work)

@@ -1,12 +1,12 @@
 #include "cli.h"
 
-#include "dictionaryfile.h"
-#include "dictionarystore.h"
-#include "errors.h"
-#include "exactsearch.h"
-#include "fileerrors.h"
-#include "fulltextsearch.h"
-#include "incrementallookup.h"
+#include "dictionary/dictionaryfile.h"
+#include "dictionary/dictionarystore.h"
+#include "lookup/fulltextsearch.h"
+#include "lookup/incrementallookup.h"
+#include "platform/errors.h"
+#include "platform/exactsearch.h"
+#include "platform/fileerrors.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "dictionarystore.h"
+#include "dictionary/dictionarystore.h"
 
-#include "collation.h"
-#include "dictionaryfile.h"
-#include "errors.h"
-#include "textservices.h"
-#include "unicode_utils.h"
+#include "dictionary/dictionaryfile.h"
+#include "dictionary/unicode_utils.h"
+#include "platform/collation.h"
+#include "platform/errors.h"
+#include "platform/textservices.h"
 
 #include <QDir>
 #include <QFileInfo>

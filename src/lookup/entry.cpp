@@ -1,4 +1,4 @@
-#include "entry.h"
+#include "lookup/entry.h"
 
 namespace lookup {
 

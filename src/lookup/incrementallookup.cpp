@@ -1,7 +1,7 @@
-#include "incrementallookup.h"
+#include "lookup/incrementallookup.h"
 
-#include "textservices.h"
-#include "yeyo.h"
+#include "lookup/yeyo.h"
+#include "platform/textservices.h"
 
 namespace lookup {
 namespace {

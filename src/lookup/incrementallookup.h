@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dictionarystore.h"
+#include "dictionary/dictionarystore.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,4 +1,4 @@
-#include "fileerrors.h"
+#include "platform/fileerrors.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "textfile.h"
+#include "platform/textfile.h"
 
-#include "errors.h"
-#include "fileerrors.h"
-#include "textservices.h"
+#include "platform/errors.h"
+#include "platform/fileerrors.h"
+#include "platform/textservices.h"
 
 #include <QFile>
 #include <QSysInfo>

@@ -1,4 +1,4 @@
-#include "textservices.h"
+#include "platform/textservices.h"
 
 #include <QChar>
 #include <QStringDecoder>

@@ -1,9 +1,9 @@
-#include "tntstringlist.h"
+#include "platform/tntstringlist.h"
 
-#include "collation.h"
-#include "errors.h"
-#include "fileerrors.h"
-#include "textfile.h"
+#include "platform/collation.h"
+#include "platform/errors.h"
+#include "platform/fileerrors.h"
+#include "platform/textfile.h"
 
 #include <QSaveFile>
 

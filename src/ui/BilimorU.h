@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dictionarystore.h"
-#include "fulltextsearch.h"
-#include "prefixindex.h"
+#include "dictionary/dictionarystore.h"
+#include "lookup/fulltextsearch.h"
+#include "lookup/prefixindex.h"
 
 #include <QString>
 #include <QWidget>

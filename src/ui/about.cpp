@@ -1,6 +1,6 @@
-#include "about.h"
+#include "ui/about.h"
 
-#include "application.h"
+#include "platform/widgets/application.h"
 
 #include <QPixmap>
 

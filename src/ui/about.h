@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls.h"
+#include "platform/widgets/controls.h"
 
 // The About window. Shown in full it is the About box; without its frame and cut to 115 pixels
 // it is the splash of the start-up.

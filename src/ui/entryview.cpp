@@ -1,8 +1,8 @@
-#include "entryview.h"
+#include "ui/entryview.h"
 
-#include "drawinglock.h"
-#include "entry.h"
-#include "tntrichedit.h"
+#include "lookup/entry.h"
+#include "platform/widgets/drawinglock.h"
+#include "platform/widgets/tntrichedit.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,8 +1,9 @@
-#include "startup.h"
+#include "ui/startup.h"
 
-#include "BilimorU.h"
-#include "about.h"
-#include "application.h"
+#include "platform/ticks.h"
+#include "platform/widgets/application.h"
+#include "ui/BilimorU.h"
+#include "ui/about.h"
 
 #include <QApplication>
 #include <QIcon>

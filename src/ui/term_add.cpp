@@ -1,8 +1,10 @@
-#include "term_add.h"
+#include "ui/term_add.h"
 
-#include "BilimorU.h"
-#include "application.h"
-#include "userterms.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/messagebox.h"
+#include "ui/BilimorU.h"
+#include "userterms/userterms.h"
 
 TForm2::TForm2(TForm1& main) : TForm(&main), m_main(main)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "controls.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/edits.h"
 
 class TForm1;
 

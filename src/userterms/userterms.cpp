@@ -1,9 +1,9 @@
-#include "userterms.h"
+#include "userterms/userterms.h"
 
-#include "collation.h"
-#include "errors.h"
-#include "textservices.h"
-#include "tntstringlist.h"
+#include "platform/collation.h"
+#include "platform/errors.h"
+#include "platform/textservices.h"
+#include "platform/tntstringlist.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "richlayout.h"
+#include "platform/widgets/richlayout.h"
 
 #include <QFontMetricsF>
 #include <QTextCharFormat>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "heighttree.h"
-#include "richtext.h"
+#include "platform/widgets/heighttree.h"
+#include "platform/widgets/richtext.h"
 
 #include <QFont>
 #include <QRectF>

@@ -1,4 +1,4 @@
-#include "drawinglock.h"
+#include "platform/widgets/drawinglock.h"
 
 #include <QPointer>
 #include <QWidget>
