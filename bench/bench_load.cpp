@@ -22,11 +22,12 @@ int loadOnce(const QString& folder)
 {
     const qint64 baseline = benchutil::statusKb("VmRSS");
     DictionaryStore store(folder);
-    PlainTermItems items;
     QElapsedTimer timer;
     timer.start();
-    store.load_dic(items, true, [](const QString&, const QString& text) { fprintf(stderr, "%s\n", qPrintable(text)); });
+    const LoadResult result = store.load_dic(true);
     const double ms = timer.nsecsElapsed() / 1e6;
+    for (const LoadMessage& message : result.messages)
+        fprintf(stderr, "%s\n", qPrintable(message.text));
     printf("%.1f %lld %lld %lld\n", ms, benchutil::statusKb("VmHWM"), static_cast<long long>(baseline),
            static_cast<long long>(store.count()));
     return 0;

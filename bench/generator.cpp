@@ -1,6 +1,7 @@
 #include "generator.h"
 
 #include "dictionary/dictionaryfile.h"
+#include "dictionary/dictionarystore.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,7 +104,7 @@ void writeDictionary(const QStringList& entries, const QString& folder, const QS
         if (plain.open(QIODevice::WriteOnly | QIODevice::Truncate))
             plain.write(text);
     }
-    QFile dictionary(QDir(folder).filePath(QStringLiteral("Bilimor.dic")));
+    QFile dictionary(QDir(folder).filePath(DictionaryStore::kDictionaryFileName.toString()));
     if (dictionary.open(QIODevice::WriteOnly | QIODevice::Truncate))
         dictionary.write(dictionaryfile::scrambled(std::move(text)));
 }
@@ -112,7 +113,8 @@ QString cachedDictionary(qsizetype n, const QString& cacheRoot)
 {
     const QString folder = QDir(cacheRoot).filePath(QString::number(n));
     const QString plain = QDir(folder).filePath(QStringLiteral("plain.txt"));
-    if (!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Bilimor.dic"))) || !QFileInfo::exists(plain))
+    if (!QFileInfo::exists(QDir(folder).filePath(DictionaryStore::kDictionaryFileName.toString())) ||
+        !QFileInfo::exists(plain))
         writeDictionary(entries(n), folder, plain);
     return folder;
 }

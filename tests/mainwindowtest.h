@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/widgets/controls.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/tntrichedit.h"
 #include "testfiles.h"
 #include "ui/BilimorU.h"
 
@@ -8,6 +12,40 @@
 #include <QTest>
 
 #include <memory>
+
+// The main window's controls, found by their object names, which are their member names.
+struct MainWindowControls
+{
+    TTntPanel* TntPanel1;
+    TTntEdit* TntEdit1;
+    TTntBitBtn* b_add;
+    TTntBitBtn* b_del;
+    TTntBitBtn* SpeedButton2;
+    TTntBitBtn* TntBitBtn1;
+    TSpeedButton* b_on;
+    TTntSplitter* TntSplitter1;
+    TTntListBox* vords;
+    TTntRichEdit* perevod;
+    TTntStatusBar* TntStatusBar1;
+};
+
+template <typename T> T* controlOf(const QWidget& window, const char* name)
+{
+    T* control = window.findChild<T*>(QString::fromLatin1(name));
+    if (!control)
+        qFatal("%s has no control %s", qPrintable(window.objectName()), name);
+    return control;
+}
+
+inline MainWindowControls controlsOf(const TForm1& form)
+{
+    return {controlOf<TTntPanel>(form, "TntPanel1"),        controlOf<TTntEdit>(form, "TntEdit1"),
+            controlOf<TTntBitBtn>(form, "b_add"),           controlOf<TTntBitBtn>(form, "b_del"),
+            controlOf<TTntBitBtn>(form, "SpeedButton2"),    controlOf<TTntBitBtn>(form, "TntBitBtn1"),
+            controlOf<TSpeedButton>(form, "b_on"),          controlOf<TTntSplitter>(form, "TntSplitter1"),
+            controlOf<TTntListBox>(form, "vords"),          controlOf<TTntRichEdit>(form, "perevod"),
+            controlOf<TTntStatusBar>(form, "TntStatusBar1")};
+}
 
 // The base of the tests of the main window: a temporary folder with a dictionary, and the window
 // over it, shown and exposed. cleanup() closes the window and removes the folder.
@@ -26,6 +64,9 @@ protected:
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
+
+    // The controls of the window that is open.
+    MainWindowControls ui() const { return controlsOf(*m_form); }
 
     void closeWindow()
     {

@@ -1,4 +1,5 @@
 #include "guitest.h"
+#include "mainwindowtest.h"
 #include "platform/ticks.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/listbox.h"
@@ -160,7 +161,7 @@ void TestStartup::loadMessageOverTheSplash()
     const auto form = startBilimor([&] { return std::make_unique<TForm1>(dir.path()); });
     QCOMPARE(messages.requests.size(), 1);
     QVERIFY(splashUp);
-    QCOMPARE(form->vords->count(), 0);
+    QCOMPARE(controlsOf(*form).vords->count(), 0);
 }
 
 void TestStartup::clicksOnTheSplash()

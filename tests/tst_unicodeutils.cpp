@@ -1,4 +1,4 @@
-#include "dictionary/dictionarystore.h"
+#include "dictionary/letterindex.h"
 #include "dictionary/unicode_utils.h"
 #include "platform/textservices.h"
 

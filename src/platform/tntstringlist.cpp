@@ -295,12 +295,7 @@ void TTntStringList::loadFromText(QString text)
 void TTntStringList::saveToFile(const QString& path) const
 {
     QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        const int code = errno;
-        throw FileError(
-            QStringLiteral("Не удаётся создать файл \"%1\".\n%2").arg(path, fileerrors::reason(file, code)));
-    }
+    fileerrors::openOrRaise(file, QIODevice::WriteOnly, QStringLiteral("Не удаётся создать файл \"%1\"."));
 
     // errno is cleared before each call that may fail, and read at once after it.
     auto fail = [&file, &path]() {

@@ -186,7 +186,7 @@ void TBevel::paintEvent(QPaintEvent*)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Buttons, splitter, progress bar
+// Buttons
 
 TButton::TButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
 {
@@ -216,27 +216,11 @@ void TButton::setCancel(bool cancel)
         m_escape->setEnabled(cancel);
 }
 
-TTntBitBtn::TTntBitBtn(QWidget* parent) : TButton(QString(), parent)
-{}
-
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
 {
     setCheckable(true);
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
-}
-
-TTntSplitter::TTntSplitter(QWidget* parent) : QSplitter(Qt::Horizontal, parent)
-{
-    setHandleWidth(4);
-    setChildrenCollapsible(false);
-}
-
-TProgressBar::TProgressBar(QWidget* parent) : QProgressBar(parent)
-{
-    setRange(0, 100);
-    setValue(0);
-    setTextVisible(false);
 }
 
 // ---------------------------------------------------------------------------------------------

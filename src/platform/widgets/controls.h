@@ -13,6 +13,15 @@
 // expects. The list box and the edits have headers of their own (listbox.h, edits.h), and so has
 // the rich text view (tntrichedit.h).
 
+// Gives a control of a window its object name, which is the name of the window's member that
+// holds it (tests find it by that name), and its place as designed.
+template <typename Control> Control* placed(Control* control, const char* name, const QRect& bounds)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(bounds);
+    return control;
+}
+
 // A status bar of panels: each but the last has its width, which it outgrows to show its whole
 // text; the last reaches the right end.
 class TTntStatusBar : public QWidget
@@ -150,7 +159,7 @@ class TTntBitBtn : public TButton
     Q_OBJECT
 
 public:
-    explicit TTntBitBtn(QWidget* parent = nullptr);
+    explicit TTntBitBtn(QWidget* parent = nullptr) : TButton(QString(), parent) {}
 };
 
 // A speed button: flat, not a tab stop; latching, a click inverts its pressed state before the
@@ -172,7 +181,11 @@ class TTntSplitter : public QSplitter
     Q_OBJECT
 
 public:
-    explicit TTntSplitter(QWidget* parent = nullptr);
+    explicit TTntSplitter(QWidget* parent = nullptr) : QSplitter(Qt::Horizontal, parent)
+    {
+        setHandleWidth(4);
+        setChildrenCollapsible(false);
+    }
 };
 
 // A progress bar from 0 to 100, starting at 0.
@@ -181,7 +194,12 @@ class TProgressBar : public QProgressBar
     Q_OBJECT
 
 public:
-    explicit TProgressBar(QWidget* parent = nullptr);
+    explicit TProgressBar(QWidget* parent = nullptr) : QProgressBar(parent)
+    {
+        setRange(0, 100);
+        setValue(0);
+        setTextVisible(false);
+    }
 };
 
 // A window of the program other than the main one. Shown modally it returns when it closes,

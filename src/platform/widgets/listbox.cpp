@@ -110,20 +110,6 @@ void TTntListBox::setItems(const TTntStringList& items)
 {
     m_model->setItems(items);
     selectionModel()->clear();
-
-    constexpr qsizetype kIndexFrom = 4096; // shorter lists are searched from their first item
-    // Should building the index fail (out of memory, say), the search goes through the list.
-    auto build = [items]() -> std::shared_ptr<const ExactSearchIndex> {
-        try {
-            return std::make_shared<const ExactSearchIndex>(items);
-        } catch (const std::exception&) {
-            return nullptr;
-        }
-    };
-    if (items.count() < kIndexFrom)
-        m_exactSearch = {};
-    else
-        m_exactSearch = std::async(std::launch::async, build).share();
 }
 
 int TTntListBox::ItemIndex() const
@@ -157,19 +143,4 @@ void TTntListBox::setTopIndex(int index)
     if (index < 0 || index >= count() || index == topIndex())
         return;
     scrollTo(m_model->index(index), QAbstractItemView::PositionAtTop);
-}
-
-int TTntListBox::findStringExact(QStringView text) const
-{
-    // Until the index is ready, the search goes through the list.
-    if (m_exactSearch.valid() && m_exactSearch.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
-        m_exactSearch.get())
-        return m_exactSearch.get()->find(text);
-    return ExactSearchIndex::findByScan(m_model->items(), text);
-}
-
-void TTntListBox::waitForSearchIndex() const
-{
-    if (m_exactSearch.valid())
-        m_exactSearch.wait();
 }

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "platform/exactsearch.h"
 #include "platform/tntstringlist.h"
 
 #include <QAbstractListModel>
 #include <QListView>
-
-#include <future>
-#include <memory>
 
 // The items of a list box: a model over a string list, so that a million items cost one
 // shared list and no widget item each.
@@ -32,7 +28,7 @@ private:
 // an item from code raises no event. Every click of the user on an item (a press and release of
 // the left button) and every move by the keyboard raises OnClick, whether the selection changes
 // or not; a double click raises OnClick for its first click, then OnDblClick. A Ctrl+click keeps
-// the selection.
+// the selection. It only shows its items: finding a term among them is the lookup's work.
 class TTntListBox : public QListView
 {
     Q_OBJECT
@@ -56,13 +52,6 @@ public:
     int topIndex() const;
     void setTopIndex(int index);
 
-    // The first item equal to text as a whole, letter case aside; -1 when there is none. A long
-    // list gets an index for this on another thread as soon as it is given, so that the search
-    // costs next to nothing from the first keystroke on.
-    int findStringExact(QStringView text) const;
-    // Waits until the index of a long list is ready.
-    void waitForSearchIndex() const;
-
 Q_SIGNALS:
     void OnClick();
     void OnDblClick();
@@ -79,5 +68,4 @@ private:
     TermListModel* m_model;
     // The left button was pressed on an item: its release is a click.
     bool m_pressed = false;
-    std::shared_future<std::shared_ptr<const ExactSearchIndex>> m_exactSearch;
 };
