@@ -2,6 +2,7 @@
 
 #include "dictionary/dictionaryfile.h"
 #include "dictionary/dictionarystore.h"
+#include "platform/tntstringlist.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,6 +117,24 @@ QString cachedDictionary(qsizetype n, const QString& cacheRoot)
     if (!QFileInfo::exists(QDir(folder).filePath(DictionaryStore::kDictionaryFileName.toString())) ||
         !QFileInfo::exists(plain))
         writeDictionary(entries(n), folder, plain);
+    return folder;
+}
+
+QString cachedUserTerms(qsizetype n, const QString& cacheRoot)
+{
+    const QString folder = QDir(cacheRoot).filePath(u"user-" + QString::number(n));
+    const QString userTerms = QDir(folder).filePath(DictionaryStore::kUserTermsFileName.toString());
+    const QString dictionary = QDir(folder).filePath(DictionaryStore::kDictionaryFileName.toString());
+    if (QFileInfo::exists(userTerms) && QFileInfo::exists(dictionary))
+        return folder;
+    QDir().mkpath(folder);
+    QFile::remove(dictionary);
+    QFile::copy(QDir(cachedDictionary(10000, cacheRoot)).filePath(DictionaryStore::kDictionaryFileName.toString()),
+                dictionary);
+    TTntStringList lines;
+    for (const QString& line : entries(n, 20261215))
+        lines.append(line);
+    lines.saveToFile(userTerms);
     return folder;
 }
 
