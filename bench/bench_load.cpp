@@ -1,12 +1,13 @@
 // The whole load of a dictionary (read, unscramble, decode, sort, merge, build the entries and
 // the index) at 10,000, 100,000 and 1,000,000 entries, next to `sort -f` of the same lines
-// under ru_RU.UTF-8, and the load's peak memory next to the size of the text in UTF-16.
+// under ru_RU.UTF-8, and the load's peak memory next to the size of the text in UTF-16. Then the
+// load of a user terms file of a million lines, next to that of the dictionary of a million.
 //
 // Each load runs in a fresh process, so that the memory it touches is new to it as it would
 // be at the viewer's start.
 
 #include "benchutil.h"
-#include "dictionarystore.h"
+#include "dictionary/dictionarystore.h"
 #include "generator.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -22,14 +24,43 @@ int loadOnce(const QString& folder)
 {
     const qint64 baseline = benchutil::statusKb("VmRSS");
     DictionaryStore store(folder);
-    PlainTermItems items;
     QElapsedTimer timer;
     timer.start();
-    store.load_dic(items, true, [](const QString&, const QString& text) { fprintf(stderr, "%s\n", qPrintable(text)); });
+    const LoadResult result = store.load_dic(true);
     const double ms = timer.nsecsElapsed() / 1e6;
+    for (const LoadMessage& message : result.messages)
+        fprintf(stderr, "%s\n", qPrintable(message.text));
     printf("%.1f %lld %lld %lld\n", ms, benchutil::statusKb("VmHWM"), static_cast<long long>(baseline),
            static_cast<long long>(store.count()));
     return 0;
+}
+
+// The median time of three loads of a folder, each in a fresh process, the highest peak of
+// memory above the process's baseline, and the entries loaded.
+struct Loads
+{
+    double milliseconds = 0;
+    qint64 peakKb = 0;
+    qsizetype entries = 0;
+};
+
+std::optional<Loads> loadThrice(const QString& program, const QString& folder)
+{
+    Loads loads;
+    std::vector<double> times;
+    for (int run = 0; run < 3; ++run) {
+        QProcess child;
+        child.start(program, {QStringLiteral("--child-load"), folder});
+        child.waitForFinished(-1);
+        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+        if (fields.size() != 4)
+            return std::nullopt;
+        times.push_back(fields.at(0).toDouble());
+        loads.peakKb = std::max(loads.peakKb, fields.at(1).toLongLong() - fields.at(2).toLongLong());
+        loads.entries = fields.at(3).toLongLong();
+    }
+    loads.milliseconds = benchutil::median(times);
+    return loads;
 }
 
 qint64 utf16TextBytes(const QString& plainPath)
@@ -57,36 +88,49 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
     out << "entries   load ms  sort -f ms  load/sort  text MiB  peak MiB  peak/text\n";
     bool ok = true;
+    double millionLoad = 0;
     for (const qsizetype n : sizes) {
         const QString folder = generator::cachedDictionary(n, cache);
         const QString plain = QDir(folder).filePath(QStringLiteral("plain.txt"));
-        std::vector<double> loads;
-        qint64 peakKb = 0;
-        for (int run = 0; run < 3; ++run) {
-            QProcess child;
-            child.start(app.applicationFilePath(), {QStringLiteral("--child-load"), folder});
-            child.waitForFinished(-1);
-            const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-            if (fields.size() != 4) {
-                out << "load failed for " << n << " entries\n";
-                return 2;
-            }
-            loads.push_back(fields.at(0).toDouble());
-            peakKb = std::max(peakKb, fields.at(1).toLongLong() - fields.at(2).toLongLong());
+        const std::optional<Loads> loads = loadThrice(app.applicationFilePath(), folder);
+        if (!loads) {
+            out << "load failed for " << n << " entries\n";
+            return 2;
         }
-        const double load = benchutil::median(loads);
+        const double load = loads->milliseconds;
         const double sort = benchutil::timeCommand(QStringLiteral("sort"), {QStringLiteral("-f"), plain},
                                                    {QStringLiteral("LC_ALL=ru_RU.UTF-8")}, benchutil::Output::Discard);
         const double textMiB = utf16TextBytes(plain) / 1048576.0;
-        const double peakMiB = peakKb / 1024.0;
+        const double peakMiB = loads->peakKb / 1024.0;
         out << QString::asprintf("%7lld  %8.1f  %10.1f  %9.2f  %8.1f  %8.1f  %9.2f\n", static_cast<long long>(n), load,
                                  sort, load / sort, textMiB, peakMiB, peakMiB / textMiB);
         out.flush();
         if (n >= 1000000) {
+            millionLoad = load;
             ok = ok && load <= sort / 2 && peakMiB < 4 * textMiB;
         }
     }
     out << (ok ? "targets met: load at most half of sort -f, peak under 4x the text\n"
                : "TARGET MISSED at 1,000,000 entries\n");
+
+    // A user terms file of a million lines (beside the dictionary of 10,000 entries), next to the
+    // dictionary of a million entries measured above.
+    if (millionLoad > 0) {
+        constexpr qsizetype kUserLines = 1000000;
+        const std::optional<Loads> loads =
+            loadThrice(app.applicationFilePath(), generator::cachedUserTerms(kUserLines, cache));
+        if (!loads || loads->entries < kUserLines) {
+            out << "load failed for the user terms file\n";
+            return 2;
+        }
+        const bool userOk = loads->milliseconds <= 2 * millionLoad;
+        out << QString::asprintf("user terms: %lld lines load in %.1f ms, %.2fx the dictionary of a million "
+                                 "entries (%.1f ms)\n",
+                                 static_cast<long long>(kUserLines), loads->milliseconds,
+                                 loads->milliseconds / millionLoad, millionLoad)
+            << (userOk ? "target met: at most twice the dictionary's load\n"
+                       : "TARGET MISSED: more than twice the dictionary's load\n");
+        ok = ok && userOk;
+    }
     return ok ? 0 : 1;
 }

@@ -4,12 +4,14 @@
 // the repaint that follows it; and checks that the one-pass narrowing gives what the passes of
 // the plain algorithm give, keystroke by keystroke, for a share of the terms.
 
-#include "BilimorU.h"
 #include "benchutil.h"
-#include "controls.h"
 #include "generator.h"
-#include "incrementallookup.h"
-#include "prefixindex.h"
+#include "lookup/incrementallookup.h"
+#include "lookup/prefixindex.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/listbox.h"
+#include "ui/BilimorU.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +32,8 @@ int main(int argc, char* argv[])
     QElapsedTimer timer;
     timer.start();
     TForm1 form(folder);
+    auto* vords = benchutil::control<TTntListBox>(form, "vords");
+    auto* TntEdit1 = benchutil::control<TTntEdit>(form, "TntEdit1");
     const double created = timer.nsecsElapsed() / 1e6;
     form.show();
     QCoreApplication::processEvents();
@@ -37,7 +41,7 @@ int main(int argc, char* argv[])
     timer.restart();
     form.waitForLookupIndexes();
     const double indexes = timer.nsecsElapsed() / 1e6;
-    out << "entries: " << form.vords->count() << ", main window created in " << QString::number(created, 'f', 0)
+    out << "entries: " << vords->count() << ", main window created in " << QString::number(created, 'f', 0)
         << " ms; its lookup indexes ready " << QString::number(indexes, 'f', 0) << " ms later\n";
 
     const TTntStringList& terms = form.store().TermList();
@@ -45,8 +49,8 @@ int main(int argc, char* argv[])
     std::vector<double> handler;
     std::vector<double> withRepaint;
     std::vector<double> searchAlone;
-    const auto findExact = [&form](QStringView text) { return form.vords->findStringExact(text); };
-    const DictionaryStore::LetterSections& letters = form.store().letterSections();
+    const auto findExact = [&form](QStringView text) { return form.dictionary().findExact(text); };
+    const LetterSections& letters = form.store().letterSections();
     const lookup::PrefixIndex prefixIndex(terms);
     const lookup::Narrow byIndex = [&](int c, int d, QStringView n) { return prefixIndex.narrow(c, d, n); };
     const lookup::FindExact wholeByIndex = [&](QStringView text) { return prefixIndex.findWhole(text); };
@@ -56,7 +60,7 @@ int main(int argc, char* argv[])
     int disagreements = 0;
     for (int t = 0; t < kTerms; ++t) {
         const QString term = terms.strings((terms.count() / kTerms) * t + 7 * t % 97);
-        form.TntEdit1->setText(QString());
+        TntEdit1->setText(QString());
         QCoreApplication::processEvents();
         for (qsizetype k = 1; k <= term.size(); ++k) {
             const QString typed = term.first(k);
@@ -64,7 +68,7 @@ int main(int argc, char* argv[])
             lookup::lookUp(typed, terms, letters, findExact, byIndex, wholeByIndex);
             searchAlone.push_back(timer.nsecsElapsed() / 1e6);
             timer.restart();
-            form.TntEdit1->setText(typed);
+            TntEdit1->setText(typed);
             const double h = timer.nsecsElapsed() / 1e6;
             QCoreApplication::processEvents();
             handler.push_back(h);
@@ -79,15 +83,14 @@ int main(int argc, char* argv[])
                     ++disagreements;
                 // And the window went where the plain algorithm says.
                 const bool selects = plain.step == lookup::Result::Step::WholeTerm || plain.exact;
-                if (selects && form.vords->ItemIndex() != plain.index)
+                if (selects && vords->ItemIndex() != plain.index)
                     ++disagreements;
                 if (plain.step == lookup::Result::Step::Narrowed && !plain.exact &&
-                    (form.vords->ItemIndex() != -1 || form.vords->topIndex() > plain.index))
+                    (vords->ItemIndex() != -1 || vords->topIndex() > plain.index))
                     ++disagreements;
             }
         }
-        if (form.vords->ItemIndex() >= 0 &&
-            form.vords->item(form.vords->ItemIndex()).compare(term, Qt::CaseInsensitive) == 0)
+        if (vords->ItemIndex() >= 0 && vords->item(vords->ItemIndex()).compare(term, Qt::CaseInsensitive) == 0)
             ++found;
     }
 

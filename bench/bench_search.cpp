@@ -9,16 +9,18 @@
 //    their results from the first to the last and back;
 //  - how long an entry whose translation is one unbroken word of a megabyte takes to show.
 
-#include "BilimorU.h"
-#include "application.h"
 #include "benchutil.h"
-#include "controls.h"
-#include "drawinglock.h"
-#include "entryview.h"
-#include "fulltextsearch.h"
 #include "generator.h"
-#include "searchview.h"
-#include "tntrichedit.h"
+#include "lookup/fulltextsearch.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/drawinglock.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/tntrichedit.h"
+#include "ui/BilimorU.h"
+#include "ui/entryview.h"
+#include "ui/searchview.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,8 +85,7 @@ int main(int argc, char* argv[])
             break;
         const QString folder = generator::cachedDictionary(n, cache);
         DictionaryStore store(folder);
-        PlainTermItems items;
-        store.load_dic(items, true, [](const QString&, const QString&) {});
+        store.load_dic(true);
         const lookup::SearchIndex index(store.TermList(), store.TranslationList());
         for (qsizetype t = 0; t < kTexts.size(); ++t) {
             std::vector<double> times;
@@ -113,14 +114,17 @@ int main(int argc, char* argv[])
         const QString folder = generator::cachedDictionary(100000, cache);
         const QString data = starDict(folder);
         TForm1 form(folder);
+        auto* TntEdit1 = benchutil::control<TTntEdit>(form, "TntEdit1");
+        auto* SpeedButton2 = benchutil::control<TTntBitBtn>(form, "SpeedButton2");
+        auto* TntStatusBar1 = benchutil::control<TTntStatusBar>(form, "TntStatusBar1");
         form.show();
         QCoreApplication::processEvents();
         form.waitForLookupIndexes();
         for (qsizetype t = 0; t < kTexts.size(); ++t) {
-            form.TntEdit1->setText(kTexts[t]);
+            TntEdit1->setText(kTexts[t]);
             QElapsedTimer timer;
             timer.start();
-            form.SpeedButton2Click(form.SpeedButton2);
+            form.SpeedButton2Click(SpeedButton2);
             QCoreApplication::processEvents(); // the first paint of the results
             const double ours = timer.nsecsElapsed() / 1e6;
             const double sdcv = benchutil::timeCommand(
@@ -128,7 +132,7 @@ int main(int argc, char* argv[])
                 {QStringLiteral("-n"), QStringLiteral("-x"), QStringLiteral("--data-dir"), data, u"|"_qs + kTexts[t]},
                 {QStringLiteral("LC_ALL=ru_RU.UTF-8")});
             out << QString::asprintf("%-4s %-12s %-32s  ours %7.0f ms  sdcv %7.0f ms\n", qPrintable(kTexts[t]),
-                                     qPrintable(kKinds[t]), qPrintable(form.TntStatusBar1->panelText(1)), ours, sdcv);
+                                     qPrintable(kKinds[t]), qPrintable(TntStatusBar1->panelText(1)), ours, sdcv);
             out.flush();
             ok = ok && ours <= sdcv / 2;
         }
@@ -138,8 +142,7 @@ int main(int argc, char* argv[])
     if (!windowOnly) {
         const QString folder = generator::cachedDictionary(1000000, cache);
         DictionaryStore store(folder);
-        PlainTermItems items;
-        store.load_dic(items, true, [](const QString&, const QString&) {});
+        store.load_dic(true);
         TTntRichEdit view;
         view.resize(410, 277);
         view.show();
@@ -175,6 +178,10 @@ int main(int argc, char* argv[])
     {
         const QString folder = generator::cachedDictionary(1000000, cache);
         TForm1 form(folder);
+        auto* TntEdit1 = benchutil::control<TTntEdit>(form, "TntEdit1");
+        auto* SpeedButton2 = benchutil::control<TTntBitBtn>(form, "SpeedButton2");
+        auto* TntStatusBar1 = benchutil::control<TTntStatusBar>(form, "TntStatusBar1");
+        auto* perevod = benchutil::control<TTntRichEdit>(form, "perevod");
         form.show();
         QCoreApplication::processEvents();
         form.waitForLookupIndexes();
@@ -191,20 +198,20 @@ int main(int argc, char* argv[])
                 const double wait = sinceTick.nsecsElapsed() / 1e6;
                 if (wait > longestWait) {
                     longestWait = wait;
-                    const auto bars = form.TntStatusBar1->findChildren<QProgressBar*>();
+                    const auto bars = TntStatusBar1->findChildren<QProgressBar*>();
                     longestAt = bars.isEmpty() ? QStringLiteral("after the search")
                                                : QStringLiteral("at %1%").arg(bars.first()->value());
                 }
                 sinceTick.restart();
                 ++ticks;
             });
-            form.TntEdit1->setText(text);
+            TntEdit1->setText(text);
             const int dispatchedBefore = application::processMessagesCount();
             QElapsedTimer timer;
             timer.start();
             sinceTick.start();
             tick.start();
-            form.SpeedButton2Click(form.SpeedButton2);
+            form.SpeedButton2Click(SpeedButton2);
             QCoreApplication::processEvents(); // the first paint of the results
             if (sinceTick.nsecsElapsed() / 1e6 > longestWait) {
                 longestWait = sinceTick.nsecsElapsed() / 1e6;
@@ -215,27 +222,26 @@ int main(int argc, char* argv[])
 
             // Scrolling: the scroll bar dragged from the first result to the last and back in 200
             // steps each, every step painted at once.
-            QScrollBar* bar = form.perevod->verticalScrollBar();
+            QScrollBar* bar = perevod->verticalScrollBar();
             double slowest = 0;
             auto frame = [&](int value) {
                 QElapsedTimer one;
                 one.start();
                 bar->setValue(value);
-                form.perevod->viewport()->repaint();
+                perevod->viewport()->repaint();
                 slowest = std::max(slowest, one.nsecsElapsed() / 1e6);
             };
             constexpr int kSteps = 200;
             for (int step = 0; step <= kSteps; ++step)
                 frame(int(qint64(bar->maximum()) * step / kSteps));
-            const int lastTop = form.perevod->firstVisibleLine();
+            const int lastTop = perevod->firstVisibleLine();
             for (int step = kSteps; step >= 0; --step)
                 frame(int(qint64(bar->maximum()) * step / kSteps));
             out << QString::asprintf(
                 "%s: %.0f ms, progress shown %d times, events handled %d times, longest wait "
                 "for events %.0f ms (%s); scrolling to line %d of %d and back, slowest frame %.1f ms\n",
-                qPrintable(form.TntStatusBar1->panelText(1)), total,
-                application::processMessagesCount() - dispatchedBefore, ticks, longestWait, qPrintable(longestAt),
-                lastTop, form.perevod->LinesCount(), slowest);
+                qPrintable(TntStatusBar1->panelText(1)), total, application::processMessagesCount() - dispatchedBefore,
+                ticks, longestWait, qPrintable(longestAt), lastTop, perevod->LinesCount(), slowest);
             out.flush();
             ok = ok && longestWait <= 50 && slowest <= 50;
         }

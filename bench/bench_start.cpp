@@ -3,11 +3,13 @@
 // seconds), the creation of the main window (its load included), the load alone, and how long
 // the list takes to go to its end and paint there.
 
-#include "BilimorU.h"
 #include "benchutil.h"
-#include "controls.h"
 #include "generator.h"
-#include "startup.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/listbox.h"
+#include "ui/BilimorU.h"
+#include "ui/startup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,23 +42,23 @@ int main(int argc, char* argv[])
     const double shown = sinceStart.nsecsElapsed() / 1e6 - generated;
 
     // The End key in the list: the selection goes to the last term, which is shown.
+    auto* vords = benchutil::control<TTntListBox>(*form, "vords");
     QElapsedTimer timer;
     timer.start();
-    form->vords->setFocus();
+    vords->setFocus();
     QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
-    QCoreApplication::sendEvent(form->vords, &end);
+    QCoreApplication::sendEvent(vords, &end);
     QCoreApplication::processEvents();
     const double toEnd = timer.nsecsElapsed() / 1e6;
-    const bool atEnd = form->vords->ItemIndex() == form->vords->count() - 1;
+    const bool atEnd = vords->ItemIndex() == vords->count() - 1;
 
     DictionaryStore store(folder);
-    PlainTermItems items;
     timer.restart();
-    store.load_dic(items, true, [](const QString&, const QString&) {});
+    store.load_dic(true);
     const double load = timer.nsecsElapsed() / 1e6;
 
     QTextStream out(stdout);
-    out << "entries: " << form->vords->count() << "\n";
+    out << "entries: " << vords->count() << "\n";
     out << QString::asprintf("start to main window shown:  %.0f ms (the splash stays at least 2000 ms)\n", shown);
     out << QString::asprintf("main window created in:      %.0f ms\n", creation);
     out << QString::asprintf("load alone:                  %.0f ms\n", load);

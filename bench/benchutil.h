@@ -50,6 +50,15 @@ inline qint64 statusKb(const char* field)
     return -1;
 }
 
+// A control of a window, found by its object name, which is its member name.
+template <typename T> T* control(const QObject& window, const char* name)
+{
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
 inline double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());

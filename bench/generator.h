@@ -23,4 +23,8 @@ void writeDictionary(const QStringList& entries, const QString& folder, const QS
 // Returns the folder.
 QString cachedDictionary(qsizetype n, const QString& cacheRoot);
 
+// Generates, or reuses, a folder in cacheRoot with the dictionary of 10,000 entries and a user
+// terms file of n entries of their own, written as the viewer writes that file. Returns the folder.
+QString cachedUserTerms(qsizetype n, const QString& cacheRoot);
+
 } // namespace generator

@@ -7,7 +7,6 @@ function(add_bilimor_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE bilimor_common_cfg Qt6::Test ${ARG_LIBRARIES})
-    target_compile_definitions(${name} PRIVATE BILIMOR_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "application.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/messagebox.h"
 
 #include <QList>
 #include <QTest>

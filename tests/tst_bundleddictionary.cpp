@@ -1,6 +1,6 @@
-#include "dictionarystore.h"
+#include "dictionary/dictionarystore.h"
+#include "platform/textservices.h"
 #include "testutil.h"
-#include "textservices.h"
 
 #include <QDir>
 #include <QFile>
@@ -201,10 +201,9 @@ void TestBundledDictionary::packedFileLoadsEveryLine()
     QTemporaryDir dir;
     QVERIFY(QFile::copy(QStringLiteral(BILIMOR_OUTPUT_DIR "/Bilimor.dic"), dir.filePath(u"Bilimor.dic"_qs)));
     DictionaryStore store(dir.path());
-    PlainTermItems items;
-    QStringList messages;
-    QVERIFY(store.load_dic(items, true, [&](const QString&, const QString& text) { messages.append(text); }));
-    QVERIFY(messages.isEmpty());
+    const LoadResult result = store.load_dic(true);
+    QCOMPARE(result.outcome, LoadResult::Outcome::Loaded);
+    QVERIFY(result.messages.isEmpty());
     QCOMPARE(store.count(), m_entries.size());
 }
 

@@ -1,5 +1,10 @@
-#include "application.h"
-#include "controls.h"
+#include "platform/ticks.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/hints.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/messagebox.h"
 #include "testutil.h"
 
 #include <QAbstractButton>
@@ -84,8 +89,6 @@ private Q_SLOTS:
     void listBoxUserClicks_data();
     void listBoxUserClicks();
     void listBoxTopIndex();
-    void listBoxExactSearch_data();
-    void listBoxExactSearch();
     void listBoxHoldsAMillionItems();
     void editChangeEvent();
     void editSelection();
@@ -207,26 +210,6 @@ void TestControls::listBoxTopIndex()
     QVERIFY(box.topIndex() > 40 && box.topIndex() < 99);
     box.setItemIndex(3); // selecting scrolls the item into view
     QVERIFY(box.topIndex() <= 3);
-}
-
-void TestControls::listBoxExactSearch_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("index");
-    QTest::addRow("exact") << u"Закон"_qs << 1;
-    QTest::addRow("case aside, first match") << u"ЗАКОН"_qs << 1;
-    QTest::addRow("kyrgyz letters in either case") << u"өКМӨТ"_qs << 3;
-    QTest::addRow("a beginning is no match") << u"Зак"_qs << -1;
-    QTest::addRow("empty term") << QString() << 0;
-}
-
-void TestControls::listBoxExactSearch()
-{
-    QFETCH(QString, text);
-    QFETCH(int, index);
-    TTntListBox box;
-    box.setItems(listOf({QString(), u"Закон"_qs, u"закон"_qs, u"Өкмөт"_qs}));
-    QCOMPARE(box.findStringExact(text), index);
 }
 
 void TestControls::listBoxHoldsAMillionItems()

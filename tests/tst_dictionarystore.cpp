@@ -1,6 +1,6 @@
-#include "collation.h"
-#include "dictionarystore.h"
-#include "errors.h"
+#include "dictionary/dictionarystore.h"
+#include "platform/collation.h"
+#include "platform/errors.h"
 #include "testfiles.h"
 
 #include <QRandomGenerator>
@@ -11,32 +11,32 @@ using namespace testfiles;
 
 namespace {
 
-class TestItems : public TermItems
-{
-public:
-    void clear() override { items.clear(); }
-    void assign(const TTntStringList& terms) override { items = terms.toStringList(); }
+using Outcome = LoadResult::Outcome;
 
+// The items of a list that shows the terms of each load, as the main window's does.
+struct TestItems
+{
     QStringList items;
 };
 
-struct Message
-{
-    QString caption;
-    QString text;
-};
-
-// A store over one temporary folder, with its list items and the messages it showed.
+// A store over one temporary folder, with its list items, the messages of its loads and the
+// failure of the last one.
 struct Fixture
 {
     QTemporaryDir dir;
     DictionaryStore store{dir.path()};
     TestItems vords;
-    QList<Message> messages;
+    QList<LoadMessage> messages;
+    std::optional<LoadFailure> failure;
 
-    bool load(bool unicode = true)
+    Outcome load(bool unicode = true)
     {
-        return store.load_dic(vords, unicode, [this](const QString& c, const QString& t) { messages.append({c, t}); });
+        const LoadResult result = store.load_dic(unicode);
+        if (result.dictionary)
+            vords.items = result.dictionary->TermList().toStringList();
+        messages += result.messages;
+        failure = result.failure;
+        return result.outcome;
     }
 
     QStringList entries() const
@@ -71,7 +71,7 @@ void verifyConsistent(const Fixture& f)
 {
     QCOMPARE(f.store.TermList().count(), f.store.TranslationList().count());
     QCOMPARE(f.vords.items, f.store.TermList().toStringList());
-    for (const DictionaryStore::LetterIndex* index : {&f.store.FirstLetterIndex(), &f.store.LastLetterIndex()}) {
+    for (const LetterIndex* index : {&f.store.FirstLetterIndex(), &f.store.LastLetterIndex()}) {
         for (const qint32 slot : *index)
             QVERIFY(slot >= -1 && slot < f.store.count());
     }
@@ -121,16 +121,16 @@ void TestDictionaryStore::missingDictionary()
     const QString folder = root.filePath(u"Программа «Кевортан» & co 100%"_qs);
     QVERIFY(QDir().mkpath(folder));
     DictionaryStore store(folder);
-    TestItems vords;
-    QList<Message> messages;
-    QVERIFY(!store.load_dic(vords, true, [&](const QString& c, const QString& t) { messages.append({c, t}); }));
+    const LoadResult result = store.load_dic(true);
+    QCOMPARE(result.outcome, Outcome::NoDictionaryFile);
+    QVERIFY(!result.dictionary && !result.failure);
+    const QList<LoadMessage>& messages = result.messages;
 
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages[0].caption, u"Ошибка"_qs);
     QCOMPARE(messages[0].text,
              u"Словарь терминов "_qs + folder + u"/Bilimor.dic не найдена.\r\nПереустановите программу."_qs);
     QCOMPARE(store.count(), 0);
-    QVERIFY(vords.items.isEmpty());
     QVERIFY(std::all_of(store.FirstLetterIndex().begin(), store.FirstLetterIndex().end(),
                         [](qint32 s) { return s == -1; }));
     QVERIFY(
@@ -141,10 +141,10 @@ void TestDictionaryStore::missingDictionaryKeepsPreviousLoad()
 {
     Fixture f;
     writeDictionary(f.dir.path(), kSample + fillerEntries(100));
-    QVERIFY(f.load());
+    QCOMPARE(f.load(), Outcome::Loaded);
     const QStringList before = f.entries();
     QVERIFY(QFile::remove(f.store.dictionaryPath()));
-    QVERIFY(!f.load());
+    QCOMPARE(f.load(), Outcome::NoDictionaryFile);
     QCOMPARE(f.entries(), before);
     QCOMPARE(f.vords.items.size(), before.size());
     verifyConsistent(f);
@@ -167,7 +167,7 @@ void TestDictionaryStore::fewerThan100Lines()
     QFETCH(bool, message);
     Fixture f;
     writeDictionary(f.dir.path(), lines);
-    QVERIFY(f.load());
+    QCOMPARE(f.load(), Outcome::Loaded);
     QCOMPARE(f.messages.size(), message ? 1 : 0);
     if (message) {
         QCOMPARE(f.messages[0].caption, u"Ошибка"_qs);
@@ -198,10 +198,10 @@ void TestDictionaryStore::encodingsGiveTheSameEntries()
     QFETCH(QStringList, lines);
     Fixture reference;
     writeDictionary(reference.dir.path(), lines + fillerEntries(100), Encoding::Utf16LE);
-    QVERIFY(reference.load());
+    QCOMPARE(reference.load(), Outcome::Loaded);
     Fixture f;
     writeDictionary(f.dir.path(), lines + fillerEntries(100), encoding);
-    QVERIFY(f.load());
+    QCOMPARE(f.load(), Outcome::Loaded);
     QCOMPARE(f.entries(), reference.entries());
     QVERIFY(f.messages.isEmpty());
 }
@@ -224,7 +224,7 @@ void TestDictionaryStore::lineBreaks()
     QFETCH(QStringList, entries);
     Fixture f;
     writeDictionary(f.dir.path(), encode(text, Encoding::Utf16LE));
-    QVERIFY(f.load());
+    QCOMPARE(f.load(), Outcome::Loaded);
     QCOMPARE(f.entries(), entries);
 }
 
@@ -232,7 +232,7 @@ void TestDictionaryStore::entrySyntax()
 {
     Fixture f;
     writeDictionary(f.dir.path(), QStringList{u"x|y|z"_qs, u"|без термина"_qs, u"без черты"_qs, u"Пусто|"_qs});
-    QVERIFY(f.load());
+    QCOMPARE(f.load(), Outcome::Loaded);
     QCOMPARE(f.entries(), (QStringList{u"|без термина"_qs, u"x|y|z"_qs, u"Пусто|"_qs}));
     QCOMPARE(f.store.TermList().at(1), u"x");
     QCOMPARE(f.store.TranslationList().at(1), u"y|z");
@@ -261,7 +261,7 @@ void TestDictionaryStore::userTerms()
     Fixture f;
     writeDictionary(f.dir.path(), {u"Закон|мыйзам"_qs, u"Суд|сот"_qs});
     writeUserTerms(f.dir.path(), user);
-    QVERIFY(f.load());
+    QCOMPARE(f.load(), Outcome::Loaded);
     QCOMPARE(f.entries(), entries);
     verifyConsistent(f);
 }
@@ -288,7 +288,7 @@ void TestDictionaryStore::userTermsInEveryEncoding()
     Fixture f;
     writeDictionary(f.dir.path(), {u"Суд|сот"_qs});
     writeFile(f.store.userTermsPath(), bytes);
-    QVERIFY(f.load());
+    QCOMPARE(f.load(), Outcome::Loaded);
     QStringList expected = added + QStringList{u"Суд|сот"_qs};
     std::sort(expected.begin(), expected.end(),
               [](const QString& a, const QString& b) { return Collation::system().compare(a, b) < 0; });
@@ -303,18 +303,18 @@ void TestDictionaryStore::userEntries()
     writeDictionary(f.dir.path(), {u"Закон|мыйзам"_qs, u"Суд|сот"_qs});
     writeUserTerms(f.dir.path(), {u"Абзац|абзац"_qs, u"закон|МЫЙЗАМ"_qs, u"Закон|укук"_qs, u"без черты"_qs,
                                   u"Абзац|абзац"_qs, u"|пустой"_qs});
-    QVERIFY(f.load());
+    QCOMPARE(f.load(), Outcome::Loaded);
     QCOMPARE(f.entries(),
              (QStringList{u"|пустой"_qs, u"Абзац|абзац"_qs, u"Закон|мыйзам"_qs, u"Закон|укук"_qs, u"Суд|сот"_qs}));
     QList<bool> fromUser;
     for (qsizetype i = 0; i < f.store.count(); ++i)
         fromUser.append(f.store.isUserEntry(i));
     QCOMPARE(fromUser, (QList<bool>{true, true, false, true, false}));
-    QCOMPARE(f.store.userTerms(), DictionaryStore::UserTerms::Read);
+    QCOMPARE(f.store.userTerms(), UserTermsState::Read);
 
     // The next load without the file has none.
     QVERIFY(QFile::remove(f.store.userTermsPath()));
-    QVERIFY(f.load());
+    QCOMPARE(f.load(), Outcome::Loaded);
     for (qsizetype i = 0; i < f.store.count(); ++i)
         QVERIFY(!f.store.isUserEntry(i));
 }
@@ -346,10 +346,10 @@ void TestDictionaryStore::userTermsThatCannotBeRead()
     }
 
     // The dictionary is loaded all the same, and the message names the file and says why.
-    QVERIFY(f.load());
+    QCOMPARE(f.load(), Outcome::Loaded);
     QCOMPARE(f.store.count(), kSample.size() + 100);
     verifyConsistent(f);
-    QCOMPARE(f.store.userTerms(), DictionaryStore::UserTerms::Unreadable);
+    QCOMPARE(f.store.userTerms(), UserTermsState::Unreadable);
     QCOMPARE(f.messages.size(), 1);
     QCOMPARE(f.messages[0].caption, u"Ошибка"_qs);
     QVERIFY2(f.messages[0].text.startsWith(u"Термины пользователя не загружены.\n"_qs + reason.arg(path)),
@@ -360,9 +360,9 @@ void TestDictionaryStore::userTermsThatCannotBeRead()
     // Once it can be read, the next load has its terms.
     QVERIFY(breakage == u"folder" ? QDir(path).removeRecursively() : QFile::remove(path));
     writeUserTerms(f.dir.path(), {u"Абзац|абзац"_qs});
-    QVERIFY(f.load());
+    QCOMPARE(f.load(), Outcome::Loaded);
     QCOMPARE(f.messages.size(), 1);
-    QCOMPARE(f.store.userTerms(), DictionaryStore::UserTerms::Read);
+    QCOMPARE(f.store.userTerms(), UserTermsState::Read);
     QCOMPARE(f.store.TermList().at(0), u"Абзац"_qs);
     QVERIFY(f.store.isUserEntry(0));
 }
@@ -372,9 +372,9 @@ void TestDictionaryStore::damagedUserTerms()
     Fixture f;
     writeDictionary(f.dir.path(), kSample + fillerEntries(100));
     writeFile(f.store.userTermsPath(), encode(u"Абзац|абзац\r\n"_qs, Encoding::Utf8) + "\xD0");
-    QVERIFY(f.load());
+    QCOMPARE(f.load(), Outcome::Loaded);
     QCOMPARE(f.store.count(), kSample.size() + 100);
-    QCOMPARE(f.store.userTerms(), DictionaryStore::UserTerms::Damaged);
+    QCOMPARE(f.store.userTerms(), UserTermsState::Damaged);
     QCOMPARE(f.messages.size(), 1);
     QCOMPARE(f.messages[0].text,
              u"Файл терминов пользователя \"%1\" повреждён: не все его строки удаётся прочитать.\nЗагружены только "
@@ -407,7 +407,7 @@ void TestDictionaryStore::firstLetterIndex()
     QFETCH(QList<int>, slots);
     Fixture f;
     writeDictionary(f.dir.path(), lines);
-    QVERIFY(f.load());
+    QCOMPARE(f.load(), Outcome::Loaded);
     for (qsizetype i = 0; i < slots.size(); i += 3) {
         QCOMPARE(f.store.FirstLetterIndex()[slots[i]], slots[i + 1]);
         QCOMPARE(f.store.LastLetterIndex()[slots[i]], slots[i + 2]);
@@ -423,7 +423,7 @@ void TestDictionaryStore::letterSectionsSpanEveryRun()
     TTntStringList terms;
     for (const QString& term : {u"ая"_qs, u"бя"_qs, u"ав"_qs, u"аг"_qs, u"бв"_qs, u"в"_qs})
         terms.append(term);
-    const DictionaryStore::LetterSections sections = buildLetterSections(terms);
+    const LetterSections sections = buildLetterSections(terms);
     QCOMPARE(sections.first[0xE0], 0);
     QCOMPARE(sections.last[0xE0], 3);
     QCOMPARE(sections.first[0xE1], 1);
@@ -446,10 +446,10 @@ void TestDictionaryStore::failuresLeaveStateUnchanged()
     QFETCH(QString, breakage);
     Fixture f;
     writeDictionary(f.dir.path(), kSample + fillerEntries(100));
-    QVERIFY(f.load());
+    QCOMPARE(f.load(), Outcome::Loaded);
     const QStringList before = f.entries();
-    const DictionaryStore::LetterIndex index = f.store.FirstLetterIndex();
-    const DictionaryStore::LetterIndex lastIndex = f.store.LastLetterIndex();
+    const LetterIndex index = f.store.FirstLetterIndex();
+    const LetterIndex lastIndex = f.store.LastLetterIndex();
 
     if (breakage == u"dictionary is a folder") {
         QVERIFY(QFile::remove(f.store.dictionaryPath()));
@@ -462,7 +462,8 @@ void TestDictionaryStore::failuresLeaveStateUnchanged()
         writeFile(f.store.dictionaryPath(), QByteArray());
     }
 
-    QVERIFY_THROWS_EXCEPTION(PlatformError, f.load());
+    QCOMPARE(f.load(), Outcome::Failed);
+    QVERIFY(f.failure && f.failure->fileError);
     QCOMPARE(f.entries(), before);
     QCOMPARE(f.vords.items.size(), before.size());
     QVERIFY(f.store.FirstLetterIndex() == index);
@@ -473,9 +474,10 @@ void TestDictionaryStore::noEntries()
 {
     Fixture f;
     writeDictionary(f.dir.path(), kSample + fillerEntries(100));
-    QVERIFY(f.load());
+    QCOMPARE(f.load(), Outcome::Loaded);
     writeDictionary(f.dir.path(), QStringList(120, u"нет черты"_qs));
-    QVERIFY_THROWS_EXCEPTION(ListIndexError, f.load());
+    QCOMPARE(f.load(), Outcome::FailedWithoutEntries);
+    QCOMPARE(f.failure->message, u"Индекс списка вне границ (0)"_qs);
     QVERIFY(f.vords.items.isEmpty());
     QCOMPARE(f.store.count(), 0);
     QCOMPARE(f.store.TranslationList().count(), 0);
@@ -487,11 +489,11 @@ void TestDictionaryStore::brokenUtf8DictionaryWithUserTerms()
 {
     Fixture f;
     writeDictionary(f.dir.path(), encode(text(kSample), Encoding::Utf8) + "\xD0");
-    QVERIFY_THROWS_EXCEPTION(ListIndexError, f.load()); // decodes to nothing: no entries
+    QCOMPARE(f.load(), Outcome::FailedWithoutEntries); // decodes to nothing: no entries
     QCOMPARE(f.messages.size(), 1);
 
     writeUserTerms(f.dir.path(), {u"Абзац|абзац"_qs});
-    QVERIFY(f.load());
+    QCOMPARE(f.load(), Outcome::Loaded);
     QCOMPARE(f.entries(), QStringList{u"Абзац|абзац"_qs});
     QCOMPARE(f.messages.size(), 2);
 }
@@ -509,10 +511,7 @@ void TestDictionaryStore::damagedFilesNeverCrash()
         writeDictionary(f.dir.path(), noise);
         if (random.bounded(3) == 0)
             writeFile(f.store.userTermsPath(), marks.at(random.bounded(marks.size())) + noise.right(40));
-        try {
-            f.load();
-        } catch (const PlatformError&) {
-        }
+        f.load();
         verifyConsistent(f);
     }
 }
@@ -522,7 +521,7 @@ void TestDictionaryStore::nonUnicodePlatformFoldsDictionaryLines()
     Fixture f;
     writeDictionary(f.dir.path(), QStringList{u"Өрүк|өрүк\tжаңы"_qs, u"Үй|үй"_qs});
     writeUserTerms(f.dir.path(), {u"Өзөн|өзөн"_qs});
-    QVERIFY(f.load(false));
+    QCOMPARE(f.load(false), Outcome::Loaded);
     // The dictionary's lines show the letters that windows-1251 holds at their bytes; the
     // user's own lines are merged as they are.
     QVERIFY(f.entries().contains(u"Єрїк|єрїк\tжаўы"_qs));

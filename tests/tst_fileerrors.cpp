@@ -1,8 +1,8 @@
-#include "errors.h"
-#include "fileerrors.h"
 #include "fullfilesystem.h"
-#include "textfile.h"
-#include "tntstringlist.h"
+#include "platform/errors.h"
+#include "platform/fileerrors.h"
+#include "platform/textfile.h"
+#include "platform/tntstringlist.h"
 
 #include <QDir>
 #include <QFile>

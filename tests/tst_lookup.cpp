@@ -1,8 +1,9 @@
-#include "entry.h"
-#include "exactsearch.h"
-#include "fulltextsearch.h"
-#include "incrementallookup.h"
-#include "prefixindex.h"
+#include "lookup/entry.h"
+#include "lookup/fulltextsearch.h"
+#include "lookup/incrementallookup.h"
+#include "lookup/prefixindex.h"
+#include "lookup/searchrun.h"
+#include "platform/exactsearch.h"
 #include "testutil.h"
 
 #include <QRandomGenerator>
@@ -15,7 +16,7 @@ namespace {
 struct Case
 {
     TTntStringList items;
-    DictionaryStore::LetterSections sections;
+    LetterSections sections;
     lookup::PrefixIndex prefix;
 
     explicit Case(const QStringList& terms) : items(listOf(terms)), sections(buildLetterSections(items)), prefix(items)
@@ -70,6 +71,8 @@ private Q_SLOTS:
     void normalised();
     void displayTranslation_data();
     void displayTranslation();
+    void exactSearchCases_data();
+    void exactSearchCases();
     void exactSearch();
     void lookUp_data();
     void lookUp();
@@ -78,6 +81,12 @@ private Q_SLOTS:
     void matcher_data();
     void matcher();
     void sweptSearchAgreesWithOneByOne();
+    void searchRefusal_data();
+    void searchRefusal();
+    void searchRunSteps_data();
+    void searchRunSteps();
+    void searchRunTakesAChangedText();
+    void searchRunCancelled();
 };
 
 void TestLookup::normalised_data()
@@ -114,6 +123,27 @@ void TestLookup::displayTranslation()
     QFETCH(QString, stored);
     QFETCH(QString, display);
     QCOMPARE(lookup::displayTranslation(stored), display);
+}
+
+void TestLookup::exactSearchCases_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+    QTest::addRow("exact") << u"Закон"_qs << 1;
+    QTest::addRow("case aside, first match") << u"ЗАКОН"_qs << 1;
+    QTest::addRow("kyrgyz letters in either case") << u"өКМӨТ"_qs << 3;
+    QTest::addRow("a beginning is no match") << u"Зак"_qs << -1;
+    QTest::addRow("empty term") << QString() << 0;
+}
+
+void TestLookup::exactSearchCases()
+{
+    // The search for a whole term that the list box's items had: by the index and through the list.
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    const TTntStringList items = listOf({QString(), u"Закон"_qs, u"закон"_qs, u"Өкмөт"_qs});
+    QCOMPARE(ExactSearchIndex(items).find(text), index);
+    QCOMPARE(ExactSearchIndex::findByScan(items, text), index);
 }
 
 void TestLookup::exactSearch()
@@ -292,6 +322,116 @@ void TestLookup::sweptSearchAgreesWithOneByOne()
             QCOMPARE(index.findHits(needle), lookup::findHitsOneByOne(terms, translations, needle));
         }
     }
+}
+
+void TestLookup::searchRefusal_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal"); // empty: searched for
+    QTest::addRow("empty") << QString() << u"Искомый текст пустой"_qs;
+    QTest::addRow("one code unit") << u"з"_qs << u"Длина искомого текста должна быть не менее 2 символа."_qs;
+    QTest::addRow("two code units") << u"за"_qs << QString();
+}
+
+void TestLookup::searchRefusal()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    QCOMPARE(lookup::searchRefusal(text).value_or(QString()), refusal);
+}
+
+namespace {
+
+// A dictionary of `count` entries "Термин <i>|перевод <i>", <i> in three digits.
+std::shared_ptr<const Dictionary> numberedDictionary(int count)
+{
+    QStringList terms;
+    QStringList translations;
+    for (int i = 0; i < count; ++i) {
+        terms.append(u"Термин %1"_qs.arg(i, 3, 10, QLatin1Char('0')));
+        translations.append(u"перевод %1"_qs.arg(i, 3, 10, QLatin1Char('0')));
+    }
+    return std::make_shared<const Dictionary>(listOf(terms), listOf(translations), LetterSections::none(),
+                                              std::vector<qsizetype>(), UserTermsState::Read);
+}
+
+// Every entry that a search run gives, and the percentages that it reports on the way.
+struct Stepped
+{
+    QList<qsizetype> entries;
+    QList<int> percents;
+};
+
+Stepped stepThrough(lookup::SearchRun& run, const std::function<void(int)>& onProgress = {})
+{
+    Stepped stepped;
+    const auto progress = [&](int percent) {
+        stepped.percents.append(percent);
+        if (onProgress)
+            onProgress(percent);
+    };
+    for (qsizetype p = run.next(progress); p != -1; p = run.next(progress))
+        stepped.entries.append(p);
+    return stepped;
+}
+
+} // namespace
+
+void TestLookup::searchRunSteps_data()
+{
+    QTest::addColumn<bool>("foundBeforehand");
+    QTest::addRow("hits found beforehand") << true;
+    QTest::addRow("matched one by one") << false;
+}
+
+void TestLookup::searchRunSteps()
+{
+    // The entries in list order, in term or translation; the percentages as they change.
+    QFETCH(bool, foundBeforehand);
+    const auto dictionary = numberedDictionary(200);
+    lookup::SearchRun run(dictionary, u"ПЕРЕВОД 19"_qs);
+    if (foundBeforehand)
+        run.setHits(lookup::SearchIndex(dictionary->TermList(), dictionary->TranslationList()).findHits(run.text()));
+    else
+        run.setHits(std::nullopt);
+    const Stepped stepped = stepThrough(run);
+    QCOMPARE(stepped.entries, (QList<qsizetype>{190, 191, 192, 193, 194, 195, 196, 197, 198, 199}));
+    QList<int> percents;
+    for (int percent = 1; percent <= 99; ++percent)
+        percents.append(percent);
+    QCOMPARE(stepped.percents, percents); // 0 at the start is not reported; 100 is never reached
+    QCOMPARE(run.next([](int) { QFAIL("no progress after the end"); }), -1);
+}
+
+void TestLookup::searchRunTakesAChangedText()
+{
+    // The text as the edit holds it at each step: changed at 10%, it applies to the entries not
+    // yet examined, from entry 20 on.
+    const auto dictionary = numberedDictionary(200);
+    lookup::SearchRun run(dictionary, u"термин 00"_qs);
+    run.setHits(lookup::SearchIndex(dictionary->TermList(), dictionary->TranslationList()).findHits(run.text()));
+    const Stepped stepped =
+        stepThrough(run, [&](int percent) { run.setText(percent < 10 ? u"термин 00"_qs : u"перевод 02"_qs); });
+    QCOMPARE(stepped.entries, (QList<qsizetype>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}));
+}
+
+void TestLookup::searchRunCancelled()
+{
+    // Cancelled at 50%, the run gives nothing more; so does one cancelled before it starts.
+    const auto dictionary = numberedDictionary(200);
+    lookup::SearchRun run(dictionary, u"ТЕРМИН"_qs);
+    run.setHits(std::nullopt);
+    const Stepped stepped = stepThrough(run, [&](int percent) {
+        if (percent == 50)
+            run.cancel();
+    });
+    QCOMPARE(stepped.entries.size(), 100);
+    QCOMPARE(stepped.percents.last(), 50);
+    QVERIFY(run.cancelled());
+
+    lookup::SearchRun early(dictionary, u"ТЕРМИН"_qs);
+    early.cancel();
+    QCOMPARE(early.next([](int) {}), -1);
 }
 
 QTEST_GUILESS_MAIN(TestLookup)

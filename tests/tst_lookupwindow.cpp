@@ -1,12 +1,16 @@
-#include "BilimorU.h"
-#include "controls.h"
-#include "drawinglock.h"
 #include "guitest.h"
+#include "mainwindowtest.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/drawinglock.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/tntrichedit.h"
 #include "testfiles.h"
-#include "tntrichedit.h"
+#include "ui/BilimorU.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QSemaphore>
 
 using namespace testfiles;
 
@@ -45,7 +49,7 @@ QList<Paragraph> paragraphs(const TTntRichEdit& view)
 
 } // namespace
 
-class TestLookupWindow : public QObject
+class TestLookupWindow : public MainWindowTest
 {
     Q_OBJECT
 
@@ -65,42 +69,35 @@ private Q_SLOTS:
     void textSetFromCodeSelectsAndShows();
     void typedLetterByLetter();
     void withTheIndexesOfALongList();
+    void reloadDuringAnIndexBuild();
     void sectionsAndYo_data();
     void sectionsAndYo();
 
 private:
     void type(const QString& text);
     int indexOf(const QString& term) const;
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_form;
 };
 
 void TestLookupWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    writeDictionary(m_dir->path(), kEntries + fillerEntries(100));
-    m_form = std::make_unique<TForm1>(m_dir->path());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    openWindow(kEntries + fillerEntries(100));
 }
 
 void TestLookupWindow::cleanup()
 {
-    m_form.reset();
-    m_dir.reset();
+    closeWindow();
 }
 
 void TestLookupWindow::type(const QString& text)
 {
-    m_form->TntEdit1->setFocus();
+    ui().TntEdit1->setFocus();
     for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, m_form->TntEdit1, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, ui().TntEdit1, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 int TestLookupWindow::indexOf(const QString& term) const
 {
-    return static_cast<int>(m_form->vords->items().toStringList().indexOf(term));
+    return static_cast<int>(ui().vords->items().toStringList().indexOf(term));
 }
 
 void TestLookupWindow::entryLayout_data()
@@ -128,10 +125,10 @@ void TestLookupWindow::entryLayout()
     QFETCH(QList<Paragraph>, layout);
     const int i = indexOf(term);
     QVERIFY(i >= 0);
-    m_form->vords->setItemIndex(i);
-    m_form->vordsDblClick(m_form->vords);
+    ui().vords->setItemIndex(i);
+    m_form->vordsDblClick(ui().vords);
 
-    const TTntRichEdit& view = *m_form->perevod;
+    const TTntRichEdit& view = *ui().perevod;
     const QList<Paragraph> shown = paragraphs(view);
     QCOMPARE(shown.size(), layout.size());
     for (qsizetype p = 0; p < layout.size(); ++p) {
@@ -159,9 +156,9 @@ void TestLookupWindow::entryLayout()
     QCOMPARE(view.selStart(), 0);
     QCOMPARE(view.selLength(), 0);
     QCOMPARE(drawinglock::lockedWindow(), nullptr);
-    QCOMPARE(m_form->TntStatusBar1->panelText(0), u"Термин %1, всего %2"_qs.arg(i + 1).arg(m_form->vords->count()));
+    QCOMPARE(ui().TntStatusBar1->panelText(0), u"Термин %1, всего %2"_qs.arg(i + 1).arg(ui().vords->count()));
 
-    m_form->vordsDblClick(m_form->vords); // twice in a row gives the same view
+    m_form->vordsDblClick(ui().vords); // twice in a row gives the same view
     QCOMPARE(view.Text(), text);
 }
 
@@ -170,27 +167,27 @@ void TestLookupWindow::clickCopiesTermWithoutLookup()
     // "ай" follows "Ай": a lookup of the copied text would select "Ай", the first of them.
     const int second = indexOf(u"ай"_qs);
     QCOMPARE(indexOf(u"Ай"_qs), second - 1);
-    TTntListBox& list = *m_form->vords;
+    TTntListBox& list = *ui().vords;
     list.scrollTo(list.model()->index(second, 0));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(second, 0)).center());
     QCOMPARE(list.ItemIndex(), second);
-    QCOMPARE(m_form->TntEdit1->Text(), u"ай"_qs);
-    QCOMPARE(m_form->TntEdit1->cursorPosition(), 2);
-    QVERIFY(!m_form->TntEdit1->hasSelectedText());
-    QVERIFY(m_form->perevod->Text().startsWith(u"ай  -\r\nайдын аты"_qs));
-    QCOMPARE(m_form->TntStatusBar1->panelText(0), u"Термин %1, всего 112"_qs.arg(second + 1));
+    QCOMPARE(ui().TntEdit1->Text(), u"ай"_qs);
+    QCOMPARE(ui().TntEdit1->cursorPosition(), 2);
+    QVERIFY(!ui().TntEdit1->hasSelectedText());
+    QVERIFY(ui().perevod->Text().startsWith(u"ай  -\r\nайдын аты"_qs));
+    QCOMPARE(ui().TntStatusBar1->panelText(0), u"Термин %1, всего 112"_qs.arg(second + 1));
 }
 
 void TestLookupWindow::arrowKeysShowEachEntry()
 {
-    TTntListBox& list = *m_form->vords;
+    TTntListBox& list = *ui().vords;
     list.setFocus();
     list.setItemIndex(0);
     for (int i = 1; i <= 3; ++i) {
         QTest::keyClick(&list, Qt::Key_Down);
         QCOMPARE(list.ItemIndex(), i);
-        QCOMPARE(m_form->TntEdit1->Text(), list.item(i));
-        QVERIFY(m_form->perevod->Text().startsWith(list.item(i) + u"  -"));
+        QCOMPARE(ui().TntEdit1->Text(), list.item(i));
+        QVERIFY(ui().perevod->Text().startsWith(list.item(i) + u"  -"));
     }
 }
 
@@ -207,24 +204,24 @@ void TestLookupWindow::clickOnTheSelectedTerm()
 {
     QFETCH(bool, search);
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    TTntListBox& list = *m_form->vords;
+    TTntListBox& list = *ui().vords;
     const int selected = indexOf(u"Закон"_qs);
     type(u"закон"_qs);
     QCOMPARE(list.ItemIndex(), selected);
     if (search) {
-        QTest::mouseClick(m_form->SpeedButton2, Qt::LeftButton);
-        QVERIFY(!m_form->perevod->Text().startsWith(u"Закон  -"_qs)); // the view holds the results
+        QTest::mouseClick(ui().SpeedButton2, Qt::LeftButton);
+        QVERIFY(!ui().perevod->Text().startsWith(u"Закон  -"_qs)); // the view holds the results
     }
-    m_form->TntStatusBar1->setPanelText(0, QString());
+    ui().TntStatusBar1->setPanelText(0, QString());
 
     QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
                       list.visualRect(list.model()->index(selected, 0)).center());
 
     // The term stays selected and is shown as any other picked term.
     QCOMPARE(list.ItemIndex(), selected);
-    QCOMPARE(m_form->TntEdit1->Text(), u"Закон"_qs);
-    QVERIFY(m_form->perevod->Text().startsWith(u"Закон  -\r\nмыйзам"_qs));
-    QCOMPARE(m_form->TntStatusBar1->panelText(0), u"Термин %1, всего 112"_qs.arg(selected + 1));
+    QCOMPARE(ui().TntEdit1->Text(), u"Закон"_qs);
+    QVERIFY(ui().perevod->Text().startsWith(u"Закон  -\r\nмыйзам"_qs));
+    QCOMPARE(ui().TntStatusBar1->panelText(0), u"Термин %1, всего 112"_qs.arg(selected + 1));
 }
 
 void TestLookupWindow::typing_data()
@@ -246,22 +243,22 @@ void TestLookupWindow::typing()
     QFETCH(QString, typed);
     QFETCH(QString, selected);
     QFETCH(QString, top);
-    m_form->vords->setItemIndex(indexOf(u"Абонент"_qs));
-    m_form->vordsDblClick(m_form->TntEdit1);
-    const QString panelBefore = m_form->TntStatusBar1->panelText(0);
+    ui().vords->setItemIndex(indexOf(u"Абонент"_qs));
+    m_form->vordsDblClick(ui().TntEdit1);
+    const QString panelBefore = ui().TntStatusBar1->panelText(0);
 
-    m_form->TntEdit1->setText(typed);
+    ui().TntEdit1->setText(typed);
 
-    TTntListBox& list = *m_form->vords;
-    QCOMPARE(m_form->TntEdit1->Text(), typed); // the lookup leaves the edit as typed
+    TTntListBox& list = *ui().vords;
+    QCOMPARE(ui().TntEdit1->Text(), typed); // the lookup leaves the edit as typed
     if (selected.isEmpty()) {
         QCOMPARE(list.ItemIndex(), -1);
-        QCOMPARE(m_form->perevod->Text(), QString());
-        QCOMPARE(m_form->TntStatusBar1->panelText(0), panelBefore);
+        QCOMPARE(ui().perevod->Text(), QString());
+        QCOMPARE(ui().TntStatusBar1->panelText(0), panelBefore);
     } else {
         QCOMPARE(list.ItemIndex(), indexOf(selected));
-        QVERIFY(m_form->perevod->Text().startsWith(selected + u"  -"));
-        QCOMPARE(m_form->TntStatusBar1->panelText(0), u"Термин %1, всего 112"_qs.arg(indexOf(selected) + 1));
+        QVERIFY(ui().perevod->Text().startsWith(selected + u"  -"));
+        QCOMPARE(ui().TntStatusBar1->panelText(0), u"Термин %1, всего 112"_qs.arg(indexOf(selected) + 1));
     }
     if (!top.isEmpty())
         QCOMPARE(list.item(list.topIndex()), top);
@@ -269,41 +266,41 @@ void TestLookupWindow::typing()
 
 void TestLookupWindow::oneLetterKeepsTheSelection()
 {
-    TTntListBox& list = *m_form->vords;
+    TTntListBox& list = *ui().vords;
     list.setItemIndex(indexOf(u"Закон"_qs));
-    m_form->perevod->Clear();
-    m_form->TntEdit1->setText(u"б"_qs);
+    ui().perevod->Clear();
+    ui().TntEdit1->setText(u"б"_qs);
     QCOMPARE(list.item(list.topIndex()), u"Бюджет"_qs);
     QCOMPARE(list.ItemIndex(), indexOf(u"Закон"_qs)); // still selected, and shown again
-    QVERIFY(m_form->perevod->Text().startsWith(u"Закон  -"_qs));
+    QVERIFY(ui().perevod->Text().startsWith(u"Закон  -"_qs));
 }
 
 void TestLookupWindow::deletingTheTextChangesNothing()
 {
     type(u"абзац"_qs);
-    TTntListBox& list = *m_form->vords;
+    TTntListBox& list = *ui().vords;
     QCOMPARE(list.ItemIndex(), indexOf(u"Абзац"_qs));
-    const QString view = m_form->perevod->Text();
-    m_form->TntEdit1->selectAll();
-    QTest::keyClick(m_form->TntEdit1, Qt::Key_Delete);
-    QCOMPARE(m_form->TntEdit1->Text(), QString());
+    const QString view = ui().perevod->Text();
+    ui().TntEdit1->selectAll();
+    QTest::keyClick(ui().TntEdit1, Qt::Key_Delete);
+    QCOMPARE(ui().TntEdit1->Text(), QString());
     QCOMPARE(list.ItemIndex(), indexOf(u"Абзац"_qs));
-    QCOMPARE(m_form->perevod->Text(), view);
+    QCOMPARE(ui().perevod->Text(), view);
 }
 
 void TestLookupWindow::textSetFromCodeSelectsAndShows()
 {
-    m_form->TntEdit1->setText(u"Бюджет"_qs);
-    QCOMPARE(m_form->vords->ItemIndex(), indexOf(u"Бюджет"_qs));
-    QVERIFY(m_form->perevod->Text().startsWith(u"Бюджет  -\r\nбюджет"_qs));
-    m_form->vords->setItemIndex(-1);
-    m_form->TntEdit1->setText(u"Бюджет"_qs); // the same text: no lookup
-    QCOMPARE(m_form->vords->ItemIndex(), -1);
+    ui().TntEdit1->setText(u"Бюджет"_qs);
+    QCOMPARE(ui().vords->ItemIndex(), indexOf(u"Бюджет"_qs));
+    QVERIFY(ui().perevod->Text().startsWith(u"Бюджет  -\r\nбюджет"_qs));
+    ui().vords->setItemIndex(-1);
+    ui().TntEdit1->setText(u"Бюджет"_qs); // the same text: no lookup
+    QCOMPARE(ui().vords->ItemIndex(), -1);
 }
 
 void TestLookupWindow::typedLetterByLetter()
 {
-    TTntListBox& list = *m_form->vords;
+    TTntListBox& list = *ui().vords;
     type(u"аб"_qs);
     QCOMPARE(list.item(list.topIndex()), u"Абажур"_qs);
     type(u"з"_qs);
@@ -311,30 +308,69 @@ void TestLookupWindow::typedLetterByLetter()
     QCOMPARE(list.ItemIndex(), -1);
     type(u"ац"_qs);
     QCOMPARE(list.ItemIndex(), indexOf(u"Абзац"_qs));
-    QCOMPARE(m_form->TntEdit1->Text(), u"абзац"_qs);
-    QVERIFY(m_form->perevod->Text().startsWith(u"Абзац  -"_qs));
+    QCOMPARE(ui().TntEdit1->Text(), u"абзац"_qs);
+    QVERIFY(ui().perevod->Text().startsWith(u"Абзац  -"_qs));
 }
 
 void TestLookupWindow::withTheIndexesOfALongList()
 {
     // A list long enough for the indexes of the whole-term search and the narrowing, which are
     // built on other threads: once they are ready, the lookup goes where it went without them.
-    m_form.reset();
-    writeDictionary(m_dir->path(), kEntries + fillerEntries(5000) + QStringList{u"Язык|тил"_qs});
-    m_form = std::make_unique<TForm1>(m_dir->path());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    openWindow(kEntries + fillerEntries(5000) + QStringList{u"Язык|тил"_qs}, true);
+    if (QTest::currentTestFailed())
+        return;
     m_form->waitForLookupIndexes();
-    TTntListBox& list = *m_form->vords;
-    m_form->TntEdit1->setText(u"ЗАКОН"_qs);
+    TTntListBox& list = *ui().vords;
+    ui().TntEdit1->setText(u"ЗАКОН"_qs);
     QCOMPARE(list.item(list.ItemIndex()), u"Закон"_qs);
-    m_form->TntEdit1->setText(u"абзацн"_qs);
+    ui().TntEdit1->setText(u"абзацн"_qs);
     QCOMPARE(list.ItemIndex(), -1);
     QCOMPARE(list.item(list.topIndex()), u"Абзацный"_qs);
-    m_form->TntEdit1->setText(u"юн04"_qs);
+    ui().TntEdit1->setText(u"юн04"_qs);
     QCOMPARE(list.item(list.topIndex()), u"Юн040"_qs);
-    m_form->TntEdit1->setText(u"юн4999"_qs);
+    ui().TntEdit1->setText(u"юн4999"_qs);
     QCOMPARE(list.item(list.ItemIndex()), u"Юн4999"_qs);
+}
+
+void TestLookupWindow::reloadDuringAnIndexBuild()
+{
+    // The first build of the window's indexes is held until the test lets it go, or until a
+    // minute has passed: a reload that waited for that build would return only after it ended.
+    QSemaphore entered;
+    QSemaphore letGo;
+    std::atomic<int> builds = 0;
+    std::atomic<bool> firstBuildOver = false;
+    lookup::IndexedDictionary::setBuildHook([&] {
+        if (builds++ != 0)
+            return;
+        entered.release();
+        letGo.tryAcquire(1, 60000);
+        firstBuildOver = true;
+    });
+    const auto cleanup = qScopeGuard([&] {
+        letGo.release();
+        lookup::IndexedDictionary::setBuildHook({});
+    });
+    openWindow(kEntries + fillerEntries(100));
+    QVERIFY(entered.tryAcquire(1, 60000));
+
+    // The reload after a term was added: the window thread goes on while the first build is held.
+    writeUserTerms(m_dir->path(), {u"Абракадабра|сыйкыр"_qs});
+    m_form->FormCreate(nullptr);
+    QVERIFY(!firstBuildOver);
+    QCOMPARE(ui().vords->count(), kEntries.size() + 101);
+    ui().TntEdit1->setText(u"абракадабра"_qs); // looked up through the list meanwhile
+    QCOMPARE(ui().vords->ItemIndex(), indexOf(u"Абракадабра"_qs));
+
+    // Once let go, the abandoned build's indexes are dropped; those of the reloaded list come.
+    letGo.release();
+    m_form->waitForLookupIndexes();
+    const std::shared_ptr<const lookup::Indexes> indexes = m_form->dictionary().readyIndexes();
+    QVERIFY(indexes);
+    QCOMPARE(indexes->search.count(), m_form->dictionary().dictionary().count());
+    QCOMPARE(builds.load(), 2);
+    ui().TntEdit1->setText(u"АБРАКАДАБРА"_qs);
+    QCOMPARE(ui().vords->ItemIndex(), indexOf(u"Абракадабра"_qs));
 }
 
 void TestLookupWindow::sectionsAndYo_data()
@@ -360,28 +396,26 @@ void TestLookupWindow::sectionsAndYo()
     QFETCH(QString, typed);
     QFETCH(QString, selected);
     QFETCH(QString, top);
-    m_form.reset();
-    writeDictionary(m_dir->path(), QStringList{u"все|баары"_qs, u"всё|баары"_qs, u"Евро|евро"_qs,
-                                               u"Европейский союз|Европа Биримдиги"_qs, u"Еда|тамак"_qs, u"Ёж|кирпи"_qs,
-                                               u"Ёлка|карагай\tбалаты"_qs, u"Ель|карагай"_qs, u"Ёмкость|сыйымдуулук"_qs,
-                                               u"Естественные науки|табигый илимдер"_qs, u"Жёлтый|сары"_qs,
-                                               u"Щека|жаак"_qs, u"Щука|чортон"_qs} +
-                                       fillerEntries(100));
-    m_form = std::make_unique<TForm1>(m_dir->path());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    openWindow(QStringList{u"все|баары"_qs, u"всё|баары"_qs, u"Евро|евро"_qs, u"Европейский союз|Европа Биримдиги"_qs,
+                           u"Еда|тамак"_qs, u"Ёж|кирпи"_qs, u"Ёлка|карагай\tбалаты"_qs, u"Ель|карагай"_qs,
+                           u"Ёмкость|сыйымдуулук"_qs, u"Естественные науки|табигый илимдер"_qs, u"Жёлтый|сары"_qs,
+                           u"Щека|жаак"_qs, u"Щука|чортон"_qs} +
+                   fillerEntries(100),
+               true);
+    if (QTest::currentTestFailed())
+        return;
     m_form->waitForLookupIndexes();
 
     type(typed);
-    TTntListBox& list = *m_form->vords;
-    QCOMPARE(m_form->TntEdit1->Text(), typed);
+    TTntListBox& list = *ui().vords;
+    QCOMPARE(ui().TntEdit1->Text(), typed);
     QCOMPARE(list.item(list.topIndex()), top);
     if (selected.isEmpty()) {
         QCOMPARE(list.ItemIndex(), -1);
-        QCOMPARE(m_form->perevod->Text(), QString());
+        QCOMPARE(ui().perevod->Text(), QString());
     } else {
         QCOMPARE(list.ItemIndex(), indexOf(selected));
-        QVERIFY(m_form->perevod->Text().startsWith(selected + u"  -"));
+        QVERIFY(ui().perevod->Text().startsWith(selected + u"  -"));
     }
 }
 

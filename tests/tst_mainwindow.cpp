@@ -1,12 +1,15 @@
-#include "BilimorU.h"
-#include "about.h"
-#include "controls.h"
-#include "drawinglock.h"
 #include "guitest.h"
-#include "platforminfo.h"
+#include "mainwindowtest.h"
+#include "platform/platforminfo.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/drawinglock.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/tntrichedit.h"
 #include "testfiles.h"
 #include "testutil.h"
-#include "tntrichedit.h"
+#include "ui/BilimorU.h"
+#include "ui/about.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -81,27 +84,28 @@ void TestMainWindow::layout()
     QVERIFY(messages.requests.isEmpty());
     QCOMPARE(form.windowTitle(), u"Дармелин"_qs);
     QCOMPARE(form.size(), QSize(655, 327));
-    QCOMPARE(form.TntPanel1->geometry(), QRect(0, 0, 655, 31));
-    QCOMPARE(form.TntEdit1->geometry(), QRect(1, 3, 243, 24));
-    QCOMPARE(form.b_add->geometry(), QRect(256, 3, 25, 25));
-    QCOMPARE(form.b_del->geometry(), QRect(283, 3, 25, 25));
-    QCOMPARE(form.SpeedButton2->geometry(), QRect(319, 3, 25, 25));
+    QCOMPARE(controlsOf(form).TntPanel1->geometry(), QRect(0, 0, 655, 31));
+    QCOMPARE(controlsOf(form).TntEdit1->geometry(), QRect(1, 3, 243, 24));
+    QCOMPARE(controlsOf(form).b_add->geometry(), QRect(256, 3, 25, 25));
+    QCOMPARE(controlsOf(form).b_del->geometry(), QRect(283, 3, 25, 25));
+    QCOMPARE(controlsOf(form).SpeedButton2->geometry(), QRect(319, 3, 25, 25));
     // The two right-hand buttons follow the right edge: the frame of 4 pixels on either side
     // puts b_on flush with the client area.
-    QCOMPARE(form.TntBitBtn1->geometry(), QRect(600, 3, 25, 25));
-    QCOMPARE(form.b_on->geometry(), QRect(630, 3, 25, 25));
-    QCOMPARE(form.vords->width(), 241);
-    QCOMPARE(form.TntStatusBar1->geometry(), QRect(0, 308, 655, 19));
-    QCOMPARE(form.TntStatusBar1->panelWidth(0), 186);
-    QCOMPARE(form.vords->count(), kDictionary.size());
-    QCOMPARE(form.TntStatusBar1->panelText(0), u"Термин 0, всего 104"_qs);
-    QCOMPARE(form.TntBitBtn1->text(), u"?"_qs);
-    QCOMPARE(form.b_add->toolTip(), u"Добавление нового термина"_qs);
+    QCOMPARE(controlsOf(form).TntBitBtn1->geometry(), QRect(600, 3, 25, 25));
+    QCOMPARE(controlsOf(form).b_on->geometry(), QRect(630, 3, 25, 25));
+    QCOMPARE(controlsOf(form).vords->width(), 241);
+    QCOMPARE(controlsOf(form).TntStatusBar1->geometry(), QRect(0, 308, 655, 19));
+    QCOMPARE(controlsOf(form).TntStatusBar1->panelWidth(0), 186);
+    QCOMPARE(controlsOf(form).vords->count(), kDictionary.size());
+    QCOMPARE(controlsOf(form).TntStatusBar1->panelText(0), u"Термин 0, всего 104"_qs);
+    QCOMPARE(controlsOf(form).TntBitBtn1->text(), u"?"_qs);
+    QCOMPARE(controlsOf(form).b_add->toolTip(), u"Добавление нового термина"_qs);
 
     // Tab goes through the list, the view, the panel's controls and back to the list.
-    QTRY_VERIFY(form.vords->hasFocus());
-    const QList<QWidget*> order = {form.perevod,      form.b_add,      form.TntEdit1, form.b_del,
-                                   form.SpeedButton2, form.TntBitBtn1, form.vords};
+    QTRY_VERIFY(controlsOf(form).vords->hasFocus());
+    const QList<QWidget*> order = {controlsOf(form).perevod, controlsOf(form).b_add,        controlsOf(form).TntEdit1,
+                                   controlsOf(form).b_del,   controlsOf(form).SpeedButton2, controlsOf(form).TntBitBtn1,
+                                   controlsOf(form).vords};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -127,8 +131,8 @@ void TestMainWindow::startWithoutDictionary()
     QCOMPARE(messages.requests[0].caption, u"Ошибка"_qs);
     QCOMPARE(messages.requests[0].icon, application::MessageIcon::Error);
     QVERIFY(messages.requests[0].text.contains(empty.path() + u"/Bilimor.dic"));
-    QCOMPARE(form.vords->count(), 0);
-    QCOMPARE(form.TntStatusBar1->panelText(0), u"Термин 0, всего 0"_qs);
+    QCOMPARE(controlsOf(form).vords->count(), 0);
+    QCOMPARE(controlsOf(form).TntStatusBar1->panelText(0), u"Термин 0, всего 0"_qs);
 }
 
 void TestMainWindow::missingDictionaryInAFolderThatLooksLikeMarkup_data()
@@ -197,7 +201,7 @@ void TestMainWindow::loadThatFails()
     QCOMPARE(last.buttons, application::MessageButtons::OkCancel);
     QCOMPARE(lockedWindow(), nullptr);
     QCOMPARE(application::screenCursor(), application::TCursor::crDefault);
-    QCOMPARE(form.TntStatusBar1->panelText(0), u"Термин 0, всего 0"_qs);
+    QCOMPARE(controlsOf(form).TntStatusBar1->panelText(0), u"Термин 0, всего 0"_qs);
 }
 
 void TestMainWindow::reload()
@@ -206,19 +210,19 @@ void TestMainWindow::reload()
     platforminfo::overrideWin32Platform(platforminfo::kNonUnicodePlatform);
     TForm1 form(m_dir->path());
     QCOMPARE(messages.requests.size(), 1); // the platform warning
-    const QFont font = form.vords->font();
-    form.TntEdit1->setText(u"суд"_qs);
-    form.perevod->setText(u"что было показано"_qs);
-    form.vords->setItemIndex(2);
+    const QFont font = controlsOf(form).vords->font();
+    controlsOf(form).TntEdit1->setText(u"суд"_qs);
+    controlsOf(form).perevod->setText(u"что было показано"_qs);
+    controlsOf(form).vords->setItemIndex(2);
 
     writeUserTerms(m_dir->path(), {u"Абзац|абзац"_qs});
     form.FormCreate(nullptr);
     QCOMPARE(messages.requests.size(), 1); // no second warning
-    QCOMPARE(form.vords->font(), font);
-    QCOMPARE(form.TntEdit1->Text(), u"суд"_qs);
-    QCOMPARE(form.perevod->Text(), u"что было показано"_qs);
-    QCOMPARE(form.vords->ItemIndex(), -1);
-    QCOMPARE(form.TntStatusBar1->panelText(0), u"Термин 0, всего 105"_qs);
+    QCOMPARE(controlsOf(form).vords->font(), font);
+    QCOMPARE(controlsOf(form).TntEdit1->Text(), u"суд"_qs);
+    QCOMPARE(controlsOf(form).perevod->Text(), u"что было показано"_qs);
+    QCOMPARE(controlsOf(form).vords->ItemIndex(), -1);
+    QCOMPARE(controlsOf(form).TntStatusBar1->panelText(0), u"Термин 0, всего 105"_qs);
     QCOMPARE(lockedWindow(), nullptr);
 }
 
@@ -232,7 +236,7 @@ void TestMainWindow::nonUnicodePlatform()
     QCOMPARE(messages.requests[0].icon, application::MessageIcon::Warning);
     QVERIFY(messages.requests[0].text.startsWith(u"Данная версия программы расчитана"_qs));
     QVERIFY(!form.IsUnicodePlatform());
-    const QStringList items = form.vords->items().toStringList();
+    const QStringList items = controlsOf(form).vords->items().toStringList();
     QVERIFY(items.contains(u"Єкмєт"_qs));
     QVERIFY(items.contains(u"Їй"_qs));
     QVERIFY(!items.contains(u"Өкмөт"_qs));
@@ -254,8 +258,9 @@ void TestMainWindow::interfaceFont()
     TForm1 form(m_dir->path());
     QCOMPARE(form.UIFontName(), face);
     for (QWidget* w :
-         {static_cast<QWidget*>(&form), static_cast<QWidget*>(form.vords), static_cast<QWidget*>(form.perevod),
-          static_cast<QWidget*>(form.TntEdit1), static_cast<QWidget*>(form.TntBitBtn1)})
+         {static_cast<QWidget*>(&form), static_cast<QWidget*>(controlsOf(form).vords),
+          static_cast<QWidget*>(controlsOf(form).perevod), static_cast<QWidget*>(controlsOf(form).TntEdit1),
+          static_cast<QWidget*>(controlsOf(form).TntBitBtn1)})
         QCOMPARE(w->font().family(), face);
 }
 
@@ -265,15 +270,15 @@ void TestMainWindow::stayOnTop()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QPoint place = form.pos();
-    QTest::mouseClick(form.b_on, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(form).b_on, Qt::LeftButton);
     QVERIFY(form.StayOnTop());
-    QVERIFY(form.b_on->down());
+    QVERIFY(controlsOf(form).b_on->down());
     QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QTRY_VERIFY(form.isVisible());
     QCOMPARE(form.pos(), place);
-    QTest::mouseClick(form.b_on, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(form).b_on, Qt::LeftButton);
     QVERIFY(!form.StayOnTop());
-    QVERIFY(!form.b_on->down());
+    QVERIFY(!controlsOf(form).b_on->down());
     QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QTRY_VERIFY(form.isVisible());
 }
@@ -286,14 +291,14 @@ void TestMainWindow::resizeKeepsButtonsAtTheRight()
     form.resize(100, 50); // below the minimum
     QTRY_COMPARE(form.width() + 2 * TForm1::kFrameWidth, 425);
     QCOMPARE(form.height() + 27, 100);
-    QCOMPARE(form.b_on->x(), 392);
-    QCOMPARE(form.TntBitBtn1->x(), 362);
-    QCOMPARE(form.b_add->x(), 256);
-    QCOMPARE(form.b_del->x(), 283);
-    QCOMPARE(form.SpeedButton2->x(), 319);
+    QCOMPARE(controlsOf(form).b_on->x(), 392);
+    QCOMPARE(controlsOf(form).TntBitBtn1->x(), 362);
+    QCOMPARE(controlsOf(form).b_add->x(), 256);
+    QCOMPARE(controlsOf(form).b_del->x(), 283);
+    QCOMPARE(controlsOf(form).SpeedButton2->x(), 319);
     form.resize(800, 400);
-    QTRY_COMPARE(form.b_on->x() + form.b_on->width(), 800); // flush with the right edge
-    QCOMPARE(form.TntBitBtn1->x(), form.b_on->x() - 30);
+    QTRY_COMPARE(controlsOf(form).b_on->x() + controlsOf(form).b_on->width(), 800); // flush with the right edge
+    QCOMPARE(controlsOf(form).TntBitBtn1->x(), controlsOf(form).b_on->x() - 30);
 }
 
 void TestMainWindow::hintInStatusPanel()
@@ -301,13 +306,13 @@ void TestMainWindow::hintInStatusPanel()
     TForm1 form(m_dir->path());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::mouseClick(form.TntPanel1, Qt::LeftButton, {}, QPoint(450, 15));
-    QTest::mouseMove(form.b_add, QPoint(12, 12));
-    QTRY_COMPARE(form.TntStatusBar1->panelText(1), u"Добавление нового термина"_qs);
-    QTest::mouseMove(form.SpeedButton2, QPoint(12, 12));
-    QTRY_COMPARE(form.TntStatusBar1->panelText(1), u"Поиск по словарю"_qs);
-    QTest::mouseMove(form.vords->viewport(), QPoint(30, 30));
-    QTRY_COMPARE(form.TntStatusBar1->panelText(1), QString());
+    QTest::mouseClick(controlsOf(form).TntPanel1, Qt::LeftButton, {}, QPoint(450, 15));
+    QTest::mouseMove(controlsOf(form).b_add, QPoint(12, 12));
+    QTRY_COMPARE(controlsOf(form).TntStatusBar1->panelText(1), u"Добавление нового термина"_qs);
+    QTest::mouseMove(controlsOf(form).SpeedButton2, QPoint(12, 12));
+    QTRY_COMPARE(controlsOf(form).TntStatusBar1->panelText(1), u"Поиск по словарю"_qs);
+    QTest::mouseMove(controlsOf(form).vords->viewport(), QPoint(30, 30));
+    QTRY_COMPARE(controlsOf(form).TntStatusBar1->panelText(1), QString());
 }
 
 void TestMainWindow::positionTextShownWhole()
@@ -318,9 +323,9 @@ void TestMainWindow::positionTextShownWhole()
     TForm1 form(m_dir->path());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.vords->setItemIndex(64486);
-    form.vordsDblClick(form.vords);
-    TTntStatusBar& bar = *form.TntStatusBar1;
+    controlsOf(form).vords->setItemIndex(64486);
+    form.vordsDblClick(controlsOf(form).vords);
+    TTntStatusBar& bar = *controlsOf(form).TntStatusBar1;
     QCOMPARE(bar.panelText(0), u"Термин 64487, всего 100000"_qs);
     const int textWidth = bar.fontMetrics().horizontalAdvance(bar.panelText(0));
     QVERIFY(bar.panelWidth(0) > 186);
@@ -361,7 +366,7 @@ void TestMainWindow::twoAboutBoxes()
             seen.append(s);
             QTest::mouseClick(box->Button1, Qt::LeftButton);
         });
-        QTest::mouseClick(form.TntBitBtn1, Qt::LeftButton);
+        QTest::mouseClick(controlsOf(form).TntBitBtn1, Qt::LeftButton);
         QVERIFY(!QApplication::activeModalWidget());
     }
     QCOMPARE(seen.size(), 2);
@@ -412,12 +417,13 @@ void TestMainWindow::tabToAboutAndEnter()
     TForm1 form(m_dir->path());
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTRY_VERIFY(form.vords->hasFocus());
-    while (QApplication::focusWidget() != form.TntBitBtn1 && QApplication::focusWidget() != form.TntEdit1)
+    QTRY_VERIFY(controlsOf(form).vords->hasFocus());
+    while (QApplication::focusWidget() != controlsOf(form).TntBitBtn1 &&
+           QApplication::focusWidget() != controlsOf(form).TntEdit1)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTest::keyClick(form.TntEdit1, Qt::Key_Return); // Enter in the edit presses nothing
+    QTest::keyClick(controlsOf(form).TntEdit1, Qt::Key_Return); // Enter in the edit presses nothing
     QVERIFY(!QApplication::activeModalWidget());
-    while (QApplication::focusWidget() != form.TntBitBtn1)
+    while (QApplication::focusWidget() != controlsOf(form).TntBitBtn1)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     bool aboutShown = false;
     QTimer::singleShot(0, this, [&] {
@@ -427,7 +433,7 @@ void TestMainWindow::tabToAboutAndEnter()
         aboutShown = true;
         QTest::keyClick(box->Button1, Qt::Key_Return); // its focused OK button closes it
     });
-    QTest::keyClick(form.TntBitBtn1, Qt::Key_Return);
+    QTest::keyClick(controlsOf(form).TntBitBtn1, Qt::Key_Return);
     QVERIFY(aboutShown);
     QVERIFY(!QApplication::activeModalWidget());
 }
@@ -439,7 +445,8 @@ void TestMainWindow::deletionQuestionTakesNoEscOrCloseBox()
     TForm1 form(m_dir->path());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.vords->setItemIndex(static_cast<int>(form.vords->items().toStringList().indexOf(u"Абзац"_qs)));
+    controlsOf(form).vords->setItemIndex(
+        static_cast<int>(controlsOf(form).vords->items().toStringList().indexOf(u"Абзац"_qs)));
     // The real question, as the user sees it: Esc and the close box leave it up; No answers it.
     QList<bool> upAfter;
     QTimer::singleShot(0, this, [&] {
@@ -452,7 +459,7 @@ void TestMainWindow::deletionQuestionTakesNoEscOrCloseBox()
         upAfter.append(box->isVisible());
         box->button(QMessageBox::No)->click();
     });
-    QTest::mouseClick(form.b_del, Qt::LeftButton);
+    QTest::mouseClick(controlsOf(form).b_del, Qt::LeftButton);
     QCOMPARE(upAfter, (QList<bool>{true, true}));
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(testutil::readAll(QDir(m_dir->path()).filePath(u"Термины пользователя.txt"_qs)), stored);

@@ -1,6 +1,6 @@
-#include "drawinglock.h"
-#include "richlayout.h"
-#include "tntrichedit.h"
+#include "platform/widgets/drawinglock.h"
+#include "platform/widgets/richlayout.h"
+#include "platform/widgets/tntrichedit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 
 using drawinglock::LockWindowUpdate;
@@ -17,23 +18,20 @@ using Numbering = TTntRichEdit::Numbering;
 
 namespace {
 
-// Suspends the painting of a widget for a scope, as the program does while it rebuilds a view.
+// Suspends the painting of a widget for a scope when asked to, as the program does while it
+// rebuilds a view.
 class PaintingLock
 {
 public:
-    PaintingLock(QWidget* widget, bool active) : m_active(active && LockWindowUpdate(widget)) {}
-    ~PaintingLock() { release(); }
-    PaintingLock(const PaintingLock&) = delete;
-    PaintingLock& operator=(const PaintingLock&) = delete;
-
-    void release()
+    PaintingLock(QWidget* widget, bool active)
     {
-        if (std::exchange(m_active, false))
-            LockWindowUpdate(nullptr);
+        if (active)
+            m_lock.emplace(widget);
     }
+    void release() { m_lock.reset(); }
 
 private:
-    bool m_active;
+    std::optional<DrawingLock> m_lock;
 };
 
 // A format in words, so that a failed comparison says what differs.

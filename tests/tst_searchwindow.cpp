@@ -1,9 +1,12 @@
-#include "BilimorU.h"
-#include "controls.h"
-#include "drawinglock.h"
 #include "guitest.h"
+#include "mainwindowtest.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/drawinglock.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/tntrichedit.h"
 #include "testfiles.h"
-#include "tntrichedit.h"
+#include "ui/BilimorU.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -98,7 +101,7 @@ QStringList numberedEntries(int count)
 
 } // namespace
 
-class TestSearchWindow : public QObject
+class TestSearchWindow : public MainWindowTest
 {
     Q_OBJECT
 
@@ -120,8 +123,6 @@ private Q_SLOTS:
 
 private:
     void load(const QStringList& entries);
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_form;
 };
 
 void TestSearchWindow::init()
@@ -132,19 +133,13 @@ void TestSearchWindow::init()
 
 void TestSearchWindow::load(const QStringList& entries)
 {
-    m_form.reset();
-    m_dir = std::make_unique<QTemporaryDir>();
-    writeDictionary(m_dir->path(), entries);
     MessageRecorder quiet; // a short dictionary is reported
-    m_form = std::make_unique<TForm1>(m_dir->path());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    openWindow(entries);
 }
 
 void TestSearchWindow::cleanup()
 {
-    m_form.reset();
-    m_dir.reset();
+    closeWindow();
 }
 
 void TestSearchWindow::tooShortTexts_data()
@@ -159,23 +154,23 @@ void TestSearchWindow::tooShortTexts()
 {
     QFETCH(QString, text);
     QFETCH(QString, shown);
-    m_form->TntStatusBar1->setPanelText(1, u"как было"_qs);
-    ProgressWatcher watcher(m_form->TntStatusBar1);
-    m_form->TntEdit1->setText(text);
-    m_form->perevod->setText(u"прежнее"_qs);
-    QTest::mouseClick(m_form->SpeedButton2, Qt::LeftButton);
-    QCOMPARE(m_form->perevod->Text(), shown);
-    QCOMPARE(m_form->TntStatusBar1->panelText(1), u"как было"_qs);
+    ui().TntStatusBar1->setPanelText(1, u"как было"_qs);
+    ProgressWatcher watcher(ui().TntStatusBar1);
+    ui().TntEdit1->setText(text);
+    ui().perevod->setText(u"прежнее"_qs);
+    QTest::mouseClick(ui().SpeedButton2, Qt::LeftButton);
+    QCOMPARE(ui().perevod->Text(), shown);
+    QCOMPARE(ui().TntStatusBar1->panelText(1), u"как было"_qs);
     QVERIFY(watcher.values.isEmpty());
-    QVERIFY(m_form->perevod->WordWrap()); // as it was, so the next entry shown wraps its lines
+    QVERIFY(ui().perevod->WordWrap()); // as it was, so the next entry shown wraps its lines
 }
 
 void TestSearchWindow::noHit()
 {
-    m_form->TntEdit1->setText(u"щз"_qs);
-    QTest::mouseClick(m_form->SpeedButton2, Qt::LeftButton);
-    QCOMPARE(m_form->perevod->Text(), u"Поиск не дал результата."_qs);
-    QCOMPARE(m_form->TntStatusBar1->panelText(1), u"Поиск завершен, найдено 0"_qs);
+    ui().TntEdit1->setText(u"щз"_qs);
+    QTest::mouseClick(ui().SpeedButton2, Qt::LeftButton);
+    QCOMPARE(ui().perevod->Text(), u"Поиск не дал результата."_qs);
+    QCOMPARE(ui().TntStatusBar1->panelText(1), u"Поиск завершен, найдено 0"_qs);
 }
 
 void TestSearchWindow::resultBlocks_data()
@@ -206,27 +201,27 @@ void TestSearchWindow::resultBlocks()
 {
     QFETCH(QString, text);
     QFETCH(QList<Paragraph>, blocks);
-    m_form->TntEdit1->setText(text);
-    QTest::mouseClick(m_form->SpeedButton2, Qt::LeftButton);
-    QCOMPARE(paragraphsOf(*m_form->perevod), blocks);
+    ui().TntEdit1->setText(text);
+    QTest::mouseClick(ui().SpeedButton2, Qt::LeftButton);
+    QCOMPARE(paragraphsOf(*ui().perevod), blocks);
     const int hits = static_cast<int>(
         std::count_if(blocks.begin(), blocks.end(), [](const Paragraph& p) { return p.kind == Paragraph::Term; }));
-    QCOMPARE(m_form->TntStatusBar1->panelText(1), u"Поиск завершен, найдено %1"_qs.arg(hits));
-    QVERIFY(m_form->perevod->WordWrap());
+    QCOMPARE(ui().TntStatusBar1->panelText(1), u"Поиск завершен, найдено %1"_qs.arg(hits));
+    QVERIFY(ui().perevod->WordWrap());
     QCOMPARE(drawinglock::lockedWindow(), nullptr);
-    QCOMPARE(m_form->perevod->verticalScrollBar()->value(), 0); // the first block at the top
-    QVERIFY(m_form->TntStatusBar1->findChildren<QProgressBar*>().isEmpty());
+    QCOMPARE(ui().perevod->verticalScrollBar()->value(), 0); // the first block at the top
+    QVERIFY(ui().TntStatusBar1->findChildren<QProgressBar*>().isEmpty());
 }
 
 void TestSearchWindow::progress()
 {
     load(numberedEntries(200));
-    ProgressWatcher watcher(m_form->TntStatusBar1);
+    ProgressWatcher watcher(ui().TntStatusBar1);
     QStringList runningCounts;
-    watcher.onValue = [&](int) { runningCounts.append(m_form->TntStatusBar1->panelText(1)); };
-    m_form->TntEdit1->setText(u"ТЕРМИН 1"_qs);
+    watcher.onValue = [&](int) { runningCounts.append(ui().TntStatusBar1->panelText(1)); };
+    ui().TntEdit1->setText(u"ТЕРМИН 1"_qs);
     const int dispatchedBefore = application::processMessagesCount();
-    QTest::mouseClick(m_form->SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(ui().SpeedButton2, Qt::LeftButton);
 
     QList<int> expected;
     for (int v = 1; v <= 99; ++v)
@@ -236,22 +231,22 @@ void TestSearchWindow::progress()
     QCOMPARE(watcher.geometry, QRect(1, 2, 186, 17));
     QCOMPARE(runningCounts.first(), u"Выполняется поиск..."_qs);
     QCOMPARE(runningCounts.last(), u"Выполняется поиск... Найдено 98"_qs); // at entry 198
-    QCOMPARE(m_form->TntStatusBar1->panelText(1), u"Поиск завершен, найдено 100"_qs);
+    QCOMPARE(ui().TntStatusBar1->panelText(1), u"Поиск завершен, найдено 100"_qs);
 }
 
 void TestSearchWindow::searchLeavesListAndEditAlone()
 {
-    m_form->vords->setItemIndex(2);
-    const int top = m_form->vords->topIndex();
-    m_form->TntEdit1->setText(u"ко"_qs);
-    m_form->TntEdit1->setCursorPosition(1);
-    m_form->vords->setItemIndex(2);
-    QTest::mouseClick(m_form->SpeedButton2, Qt::LeftButton);
-    QCOMPARE(m_form->vords->ItemIndex(), 2);
-    QCOMPARE(m_form->vords->topIndex(), top);
-    QCOMPARE(m_form->vords->count(), 6);
-    QCOMPARE(m_form->TntEdit1->Text(), u"ко"_qs);
-    QCOMPARE(m_form->TntEdit1->cursorPosition(), 1);
+    ui().vords->setItemIndex(2);
+    const int top = ui().vords->topIndex();
+    ui().TntEdit1->setText(u"ко"_qs);
+    ui().TntEdit1->setCursorPosition(1);
+    ui().vords->setItemIndex(2);
+    QTest::mouseClick(ui().SpeedButton2, Qt::LeftButton);
+    QCOMPARE(ui().vords->ItemIndex(), 2);
+    QCOMPARE(ui().vords->topIndex(), top);
+    QCOMPARE(ui().vords->count(), 6);
+    QCOMPARE(ui().TntEdit1->Text(), u"ко"_qs);
+    QCOMPARE(ui().TntEdit1->cursorPosition(), 1);
 }
 
 void TestSearchWindow::emptyDictionary()
@@ -260,10 +255,10 @@ void TestSearchWindow::emptyDictionary()
     QTemporaryDir empty;
     MessageRecorder quiet;
     TForm1 form(empty.path());
-    form.TntEdit1->setText(u"ка"_qs);
-    form.SpeedButton2Click(form.SpeedButton2);
-    QCOMPARE(form.perevod->Text(), u"Поиск не дал результата."_qs);
-    QCOMPARE(form.TntStatusBar1->panelText(1), u"Поиск завершен, найдено 0"_qs);
+    controlsOf(form).TntEdit1->setText(u"ка"_qs);
+    form.SpeedButton2Click(controlsOf(form).SpeedButton2);
+    QCOMPARE(controlsOf(form).perevod->Text(), u"Поиск не дал результата."_qs);
+    QCOMPARE(controlsOf(form).TntStatusBar1->panelText(1), u"Поиск завершен, найдено 0"_qs);
 }
 
 void TestSearchWindow::textChangedDuringTheSearch()
@@ -271,34 +266,34 @@ void TestSearchWindow::textChangedDuringTheSearch()
     // Typed while the search lets events through, the new text applies to the entries not yet
     // looked at: from the first dispatch on, "перевод 0" is searched instead of "термин".
     load(numberedEntries(200));
-    ProgressWatcher watcher(m_form->TntStatusBar1);
+    ProgressWatcher watcher(ui().TntStatusBar1);
     watcher.onValue = [&](int value) {
         if (value == 1)
-            m_form->TntEdit1->setText(u"перевод 0"_qs);
+            ui().TntEdit1->setText(u"перевод 0"_qs);
     };
-    m_form->TntEdit1->setText(u"термин"_qs);
-    QTest::mouseClick(m_form->SpeedButton2, Qt::LeftButton);
+    ui().TntEdit1->setText(u"термин"_qs);
+    QTest::mouseClick(ui().SpeedButton2, Qt::LeftButton);
     // Entries 0 and 1 matched "термин"; of 2 to 199, those of "перевод 0..": 002 to 099.
-    QCOMPARE(m_form->TntStatusBar1->panelText(1), u"Поиск завершен, найдено 100"_qs);
+    QCOMPARE(ui().TntStatusBar1->panelText(1), u"Поиск завершен, найдено 100"_qs);
     // The lookup of the typed text moved the list, but left the view to the search.
-    QVERIFY(m_form->perevod->Text().startsWith(u"Термин 000\r\n"_qs));
+    QVERIFY(ui().perevod->Text().startsWith(u"Термин 000\r\n"_qs));
 }
 
 void TestSearchWindow::entryShownDuringTheSearchStopsIt()
 {
     load(numberedEntries(200));
-    ProgressWatcher watcher(m_form->TntStatusBar1);
+    ProgressWatcher watcher(ui().TntStatusBar1);
     watcher.onValue = [&](int value) {
         if (value == 50) {
-            m_form->vords->setItemIndex(7);
-            m_form->vordsDblClick(m_form->vords);
+            ui().vords->setItemIndex(7);
+            m_form->vordsDblClick(ui().vords);
         }
     };
-    m_form->TntEdit1->setText(u"термин"_qs);
-    QTest::mouseClick(m_form->SpeedButton2, Qt::LeftButton);
+    ui().TntEdit1->setText(u"термин"_qs);
+    QTest::mouseClick(ui().SpeedButton2, Qt::LeftButton);
     QVERIFY(watcher.values.last() == 50);
-    QVERIFY(m_form->perevod->Text().startsWith(u"Термин 007  -"_qs));
-    QVERIFY(m_form->perevod->WordWrap());
+    QVERIFY(ui().perevod->Text().startsWith(u"Термин 007  -"_qs));
+    QVERIFY(ui().perevod->WordWrap());
     QCOMPARE(drawinglock::lockedWindow(), nullptr);
 }
 
@@ -316,15 +311,15 @@ void TestSearchWindow::yoAndYeAreOneLetter()
     QFETCH(QString, text);
     QFETCH(QStringList, found);
     load({u"Жёлтый|сары"_qs, u"Ёлка|карагай\tбалаты"_qs, u"Ель|карагай\tтемный лес"_qs, u"Желе|желе"_qs});
-    m_form->TntEdit1->setText(text);
-    QTest::mouseClick(m_form->SpeedButton2, Qt::LeftButton);
+    ui().TntEdit1->setText(text);
+    QTest::mouseClick(ui().SpeedButton2, Qt::LeftButton);
     QStringList terms;
-    for (const Paragraph& p : paragraphsOf(*m_form->perevod)) {
+    for (const Paragraph& p : paragraphsOf(*ui().perevod)) {
         if (p.kind == Paragraph::Term)
             terms.append(p.text);
     }
     QCOMPARE(terms, found);
-    QCOMPARE(m_form->TntStatusBar1->panelText(1), u"Поиск завершен, найдено %1"_qs.arg(found.size()));
+    QCOMPARE(ui().TntStatusBar1->panelText(1), u"Поиск завершен, найдено %1"_qs.arg(found.size()));
 }
 
 QTEST_MAIN(TestSearchWindow)

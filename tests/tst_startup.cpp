@@ -1,8 +1,12 @@
-#include "BilimorU.h"
-#include "about.h"
 #include "guitest.h"
-#include "startup.h"
+#include "mainwindowtest.h"
+#include "platform/ticks.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/listbox.h"
 #include "testfiles.h"
+#include "ui/BilimorU.h"
+#include "ui/about.h"
+#include "ui/startup.h"
 
 #include <QPlatformSurfaceEvent>
 #include <QTemporaryDir>
@@ -157,7 +161,7 @@ void TestStartup::loadMessageOverTheSplash()
     const auto form = startBilimor([&] { return std::make_unique<TForm1>(dir.path()); });
     QCOMPARE(messages.requests.size(), 1);
     QVERIFY(splashUp);
-    QCOMPARE(form->vords->count(), 0);
+    QCOMPARE(controlsOf(*form).vords->count(), 0);
 }
 
 void TestStartup::clicksOnTheSplash()

@@ -1,8 +1,8 @@
-#include "collation.h"
-#include "errors.h"
 #include "fullfilesystem.h"
+#include "platform/collation.h"
+#include "platform/errors.h"
+#include "platform/tntstringlist.h"
 #include "testutil.h"
-#include "tntstringlist.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +24,7 @@ private Q_SLOTS:
     void sortingKeepsEqualLines();
     void sortedAppendDropsEqualLines();
     void appendAllMatchesAppendingOneByOne();
+    void appendAllOfALargeListKeepsTheFirstOfEqualLines();
     void readingOutOfRangeRaises();
     void replaceAndRemove();
     void appendPartSharesText();
@@ -102,6 +103,39 @@ void TestStringList::appendAllMatchesAppendingOneByOne()
         std::sort(addedLines.begin(), addedLines.end());
         QCOMPARE(addedLines, accepted);
     }
+}
+
+void TestStringList::appendAllOfALargeListKeepsTheFirstOfEqualLines()
+{
+    // A list long enough to be sorted in two halves on two threads, whose lines come twice, in
+    // either case, once in each half and in either order: the line met first is the one kept,
+    // as adding them one by one keeps it, and a line that the list holds in another case is not
+    // added at all.
+    constexpr int kWords = 20000;
+    auto word = [](int k, bool upper) {
+        const QString line = u"Слово %1|перевод"_qs.arg(k, 5, 10, QLatin1Char('0'));
+        return upper ? line.toUpper() : line;
+    };
+    TTntStringList main;
+    for (int k = 0; k < kWords; k += 97)
+        main.append(word(k, k % 2 == 0));
+    main.setSorted(true);
+    TTntStringList user;
+    for (int k = kWords - 1; k >= 0; --k)
+        user.append(word(k, k % 3 == 0));
+    for (int k = 0; k < kWords; ++k)
+        user.append(word(k, k % 3 != 0));
+    QVERIFY(user.count() >= 1 << 15);
+
+    TTntStringList oneByOne = main;
+    for (qsizetype i = 0; i < user.count(); ++i)
+        oneByOne.append(user.at(i));
+    TTntStringList all = main;
+    const QList<qsizetype> added = all.appendAll(user);
+    QCOMPARE(all.toStringList(), oneByOne.toStringList());
+    QCOMPARE(added.size(), oneByOne.count() - main.count());
+    QCOMPARE(all.strings(1), word(1, false)); // the first of "Слово 00001" is lower case
+    QCOMPARE(all.strings(0), word(0, true)); // the list's own line stays
 }
 
 void TestStringList::readingOutOfRangeRaises()

@@ -1,16 +1,18 @@
-#include "BilimorU.h"
-#include "controls.h"
 #include "fullfilesystem.h"
 #include "guitest.h"
-#include "term_add.h"
+#include "mainwindowtest.h"
+#include "platform/tntstringlist.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/tntrichedit.h"
 #include "testfiles.h"
 #include "testutil.h"
-#include "tntrichedit.h"
-#include "tntstringlist.h"
+#include "ui/BilimorU.h"
+#include "ui/term_add.h"
 
 #include <QApplication>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace testfiles;
@@ -43,7 +45,7 @@ void typeInto(QWidget* widget, const QString& text)
 
 } // namespace
 
-class TestTermWindow : public QObject
+class TestTermWindow : public MainWindowTest
 {
     Q_OBJECT
 
@@ -73,24 +75,16 @@ private:
     // whatever happened, so that a failure cannot hold the test.
     void runAdd(const std::function<void(TForm2&)>& work);
     QString userPath() const { return m_form->store().userTermsPath(); }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_form;
 };
 
 void TestTermWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    writeDictionary(m_dir->path(), QStringList{u"Закон|мыйзам"_qs, u"Суд|сот"_qs} + fillerEntries(100));
-    m_form = std::make_unique<TForm1>(m_dir->path());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    openWindow(QStringList{u"Закон|мыйзам"_qs, u"Суд|сот"_qs} + fillerEntries(100));
 }
 
 void TestTermWindow::cleanup()
 {
-    m_form.reset();
-    m_dir.reset();
+    closeWindow();
 }
 
 void TestTermWindow::runAdd(const std::function<void(TForm2&)>& work)
@@ -105,7 +99,7 @@ void TestTermWindow::runAdd(const std::function<void(TForm2&)>& work)
         if (dialog && dialog->isVisible())
             dialog->close();
     });
-    QTest::mouseClick(m_form->b_add, Qt::LeftButton);
+    QTest::mouseClick(ui().b_add, Qt::LeftButton);
     QVERIFY(!QApplication::activeModalWidget());
 }
 
@@ -193,16 +187,16 @@ void TestTermWindow::addTerm()
     QVERIFY(closed);
     QCOMPARE(userLines(userPath()), QStringList{line}); // the first add creates the file with this line
     QCOMPARE(m_form->AddedTerm, stored);
-    QCOMPARE(m_form->TntEdit1->Text(), stored);
-    QCOMPARE(m_form->vords->count(), 103);
-    QVERIFY(m_form->vords->items().toStringList().contains(listed));
+    QCOMPARE(ui().TntEdit1->Text(), stored);
+    QCOMPARE(ui().vords->count(), 103);
+    QVERIFY(ui().vords->items().toStringList().contains(listed));
     if (stored != listed)
         return;
     // The new term is in its sorted place, selected and shown.
-    const int index = m_form->vords->ItemIndex();
+    const int index = ui().vords->ItemIndex();
     QVERIFY(index >= 0);
-    QCOMPARE(m_form->vords->item(index), listed);
-    QVERIFY(m_form->perevod->Text().startsWith(listed + u"  -"));
+    QCOMPARE(ui().vords->item(index), listed);
+    QVERIFY(ui().perevod->Text().startsWith(listed + u"  -"));
 }
 
 void TestTermWindow::refusals_data()
@@ -263,9 +257,9 @@ void TestTermWindow::refusals()
 void TestTermWindow::closingWithoutOkChangesNothing()
 {
     m_form->AddedTerm = u"Суд"_qs; // as after an earlier add
-    m_form->TntEdit1->setText(u"зак"_qs);
+    ui().TntEdit1->setText(u"зак"_qs);
     runAdd([](TForm2& d) { QTest::mouseClick(d.Button2, Qt::LeftButton); });
-    QCOMPARE(m_form->TntEdit1->Text(), u"зак"_qs);
+    QCOMPARE(ui().TntEdit1->Text(), u"зак"_qs);
     QCOMPARE(m_form->AddedTerm, QString());
 }
 
@@ -308,39 +302,39 @@ void TestTermWindow::addThatCannotWrite()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     // The term was taken: on closing, the main window reloads and looks it up, finding nothing.
-    QCOMPARE(m_form->TntEdit1->Text(), u"Новый"_qs);
-    QCOMPARE(m_form->vords->ItemIndex(), -1);
+    QCOMPARE(ui().TntEdit1->Text(), u"Новый"_qs);
+    QCOMPARE(ui().vords->ItemIndex(), -1);
 }
 
 void TestTermWindow::addWhenTheEditHeldTheTerm()
 {
-    m_form->TntEdit1->setText(u"Абзац"_qs); // no such term yet
+    ui().TntEdit1->setText(u"Абзац"_qs); // no such term yet
     runAdd([](TForm2& d) {
         typeInto(d.TntEdit1, u"абзац"_qs);
         typeInto(d.TntMemo1, u"абзац"_qs);
         QTest::mouseClick(d.Button1, Qt::LeftButton);
     });
-    QCOMPARE(m_form->vords->item(m_form->vords->ItemIndex()), u"Абзац"_qs);
-    QVERIFY(m_form->perevod->Text().startsWith(u"Абзац  -"_qs));
+    QCOMPARE(ui().vords->item(ui().vords->ItemIndex()), u"Абзац"_qs);
+    QVERIFY(ui().perevod->Text().startsWith(u"Абзац  -"_qs));
 }
 
 void TestTermWindow::deleteTerm()
 {
     writeUserTerms(m_dir->path(), {u"Абзац|абзац"_qs, u"Где|кайда"_qs});
     m_form->FormCreate(nullptr);
-    m_form->TntEdit1->setText(u"абзац"_qs);
-    QCOMPARE(m_form->vords->item(m_form->vords->ItemIndex()), u"Абзац"_qs);
+    ui().TntEdit1->setText(u"абзац"_qs);
+    QCOMPARE(ui().vords->item(ui().vords->ItemIndex()), u"Абзац"_qs);
     MessageRecorder messages;
-    QTest::mouseClick(m_form->b_del, Qt::LeftButton);
+    QTest::mouseClick(ui().b_del, Qt::LeftButton);
     QCOMPARE(messages.requests.size(), 1);
     QCOMPARE(messages.requests[0].caption, u"Удаление термина"_qs);
     QCOMPARE(messages.requests[0].text, u"Действительно хотите удалить?"_qs);
     QCOMPARE(messages.requests[0].icon, application::MessageIcon::Information);
     QCOMPARE(messages.requests[0].buttons, application::MessageButtons::YesNo);
     QCOMPARE(userLines(userPath()), QStringList{u"Где|кайда"_qs});
-    QCOMPARE(m_form->vords->count(), 103);
-    QCOMPARE(m_form->vords->ItemIndex(), -1);
-    QCOMPARE(m_form->TntStatusBar1->panelText(0), u"Термин 0, всего 103"_qs);
+    QCOMPARE(ui().vords->count(), 103);
+    QCOMPARE(ui().vords->ItemIndex(), -1);
+    QCOMPARE(ui().TntStatusBar1->panelText(0), u"Термин 0, всего 103"_qs);
 }
 
 void TestTermWindow::deleteAnswers()
@@ -350,15 +344,15 @@ void TestTermWindow::deleteAnswers()
     // translation is not asked about.
     writeUserTerms(m_dir->path(), {u"Абзац|один"_qs, u"абзац|ОДИН"_qs, u"Абзац|два"_qs});
     m_form->FormCreate(nullptr);
-    QCOMPARE(m_form->vords->count(), 104);
-    m_form->vords->setItemIndex(1);
+    QCOMPARE(ui().vords->count(), 104);
+    ui().vords->setItemIndex(1);
     QCOMPARE(m_form->store().TranslationList().at(1), u"один"_qs);
     MessageRecorder messages;
     messages.answers = {application::MessageAnswer::No, application::MessageAnswer::Yes};
-    m_form->b_delClick(m_form->b_del);
+    m_form->b_delClick(ui().b_del);
     QCOMPARE(messages.requests.size(), 2);
     QCOMPARE(userLines(userPath()), (QStringList{u"Абзац|один"_qs, u"Абзац|два"_qs}));
-    QCOMPARE(m_form->vords->count(), 104);
+    QCOMPARE(ui().vords->count(), 104);
 }
 
 void TestTermWindow::deleteOnlyTheSelectedEntrysLines()
@@ -368,29 +362,29 @@ void TestTermWindow::deleteOnlyTheSelectedEntrysLines()
     writeUserTerms(m_dir->path(),
                    {u"Закон|укук"_qs, u"закон|мыйзам"_qs, u"заметка без черты"_qs, u"|пустой термин"_qs});
     m_form->FormCreate(nullptr);
-    QCOMPARE(m_form->vords->count(), 104);
+    QCOMPARE(ui().vords->count(), 104);
     MessageRecorder messages;
 
-    m_form->TntEdit1->setText(u"закон"_qs); // the dictionary's entry
-    QCOMPARE(m_form->store().TranslationList().at(m_form->vords->ItemIndex()), u"мыйзам"_qs);
-    m_form->b_delClick(m_form->b_del);
+    ui().TntEdit1->setText(u"закон"_qs); // the dictionary's entry
+    QCOMPARE(m_form->store().TranslationList().at(ui().vords->ItemIndex()), u"мыйзам"_qs);
+    m_form->b_delClick(ui().b_del);
     QCOMPARE(messages.texts(), QStringList{u"Удалить можно только термины, добавленные пользователем."_qs});
     QCOMPARE(userLines(userPath()).size(), 4);
 
-    m_form->vords->setItemIndex(0); // the empty term
-    QCOMPARE(m_form->vords->item(0), QString());
-    m_form->b_delClick(m_form->b_del);
+    ui().vords->setItemIndex(0); // the empty term
+    QCOMPARE(ui().vords->item(0), QString());
+    m_form->b_delClick(ui().b_del);
     QCOMPARE(messages.requests.size(), 2);
     QCOMPARE(messages.requests[1].text, u"Действительно хотите удалить?"_qs);
     QCOMPARE(userLines(userPath()), (QStringList{u"Закон|укук"_qs, u"закон|мыйзам"_qs, u"заметка без черты"_qs}));
 
     // The user's entry of the term, beside the dictionary's.
     const int user = m_form->store().TranslationList().toStringList().indexOf(u"укук"_qs);
-    m_form->vords->setItemIndex(user);
-    m_form->b_delClick(m_form->b_del);
+    ui().vords->setItemIndex(user);
+    m_form->b_delClick(ui().b_del);
     QCOMPARE(messages.requests.size(), 3);
     QCOMPARE(userLines(userPath()), (QStringList{u"закон|мыйзам"_qs, u"заметка без черты"_qs}));
-    QCOMPARE(m_form->vords->count(), 102);
+    QCOMPARE(ui().vords->count(), 102);
 }
 
 void TestTermWindow::deleteWhatCannotBeDeleted()
@@ -398,10 +392,10 @@ void TestTermWindow::deleteWhatCannotBeDeleted()
     writeUserTerms(m_dir->path(), {u"Где|кайда"_qs});
     m_form->FormCreate(nullptr);
     MessageRecorder messages;
-    m_form->TntEdit1->setText(u"закон"_qs); // a term of the dictionary
-    m_form->b_delClick(m_form->b_del);
-    m_form->vords->setItemIndex(-1); // nothing selected
-    m_form->b_delClick(m_form->b_del);
+    ui().TntEdit1->setText(u"закон"_qs); // a term of the dictionary
+    m_form->b_delClick(ui().b_del);
+    ui().vords->setItemIndex(-1); // nothing selected
+    m_form->b_delClick(ui().b_del);
     QCOMPARE(messages.texts(), QStringList(2, u"Удалить можно только термины, добавленные пользователем."_qs));
     QCOMPARE(messages.requests[0].buttons, application::MessageButtons::Ok);
     QCOMPARE(userLines(userPath()), QStringList{u"Где|кайда"_qs});
@@ -413,11 +407,11 @@ void TestTermWindow::deleteThatCannotRead()
     // match, which is said, and then the error itself.
     writeUserTerms(m_dir->path(), {u"Абзац|абзац"_qs});
     m_form->FormCreate(nullptr);
-    m_form->TntEdit1->setText(u"абзац"_qs);
+    ui().TntEdit1->setText(u"абзац"_qs);
     QVERIFY(QFile::remove(userPath()));
     QVERIFY(QDir().mkpath(userPath())); // there, but not a file that can be read
     MessageRecorder messages;
-    QTest::mouseClick(m_form->b_del, Qt::LeftButton);
+    QTest::mouseClick(ui().b_del, Qt::LeftButton);
     QCOMPARE(messages.requests.size(), 2);
     QCOMPARE(messages.requests[0].text, u"Удалить можно только термины, добавленные пользователем."_qs);
     QCOMPARE(messages.requests[1].icon, application::MessageIcon::Error); // then the error itself
@@ -447,8 +441,8 @@ void TestTermWindow::deleteADictionaryTermBesideADamagedFile()
         QCOMPARE(loadMessages.requests.size(), 1); // the load says what is wrong with it
     }
     MessageRecorder messages;
-    m_form->TntEdit1->setText(u"закон"_qs);
-    QTest::mouseClick(m_form->b_del, Qt::LeftButton);
+    ui().TntEdit1->setText(u"закон"_qs);
+    QTest::mouseClick(ui().b_del, Qt::LeftButton);
     QCOMPARE(messages.texts(), QStringList{u"Удалить можно только термины, добавленные пользователем."_qs});
     if (!bytes.isEmpty())
         QCOMPARE(testutil::readAll(userPath()), bytes);
@@ -460,7 +454,7 @@ void TestTermWindow::userTermsThatCannotBeRead()
     QVERIFY(QDir().mkpath(userPath()));
     MessageRecorder messages;
     m_form->FormCreate(nullptr);
-    QCOMPARE(m_form->vords->count(), 102);
+    QCOMPARE(ui().vords->count(), 102);
     QCOMPARE(messages.requests.size(), 1);
     QCOMPARE(messages.requests[0].caption, u"Ошибка"_qs);
     QCOMPARE(messages.requests[0].text,
@@ -487,7 +481,7 @@ void TestTermWindow::userTermsThatCannotBeRead()
     QVERIFY(opened);
     QCOMPARE(messages.requests.size(), 2);
     QCOMPARE(userLines(userPath()), (QStringList{u"Где|кайда"_qs, u"Абзац|абзац"_qs}));
-    QCOMPARE(m_form->vords->count(), 104);
+    QCOMPARE(ui().vords->count(), 104);
 }
 
 QTEST_MAIN(TestTermWindow)

@@ -1,5 +1,5 @@
-#include "textfile.h"
-#include "textservices.h"
+#include "platform/textfile.h"
+#include "platform/textservices.h"
 
 #include <QFile>
 #include <QRandomGenerator>

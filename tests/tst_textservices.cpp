@@ -1,6 +1,6 @@
-#include "collation.h"
-#include "platforminfo.h"
-#include "textservices.h"
+#include "platform/collation.h"
+#include "platform/platforminfo.h"
+#include "platform/textservices.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "dictionarystore.h"
-#include "textservices.h"
-#include "unicode_utils.h"
+#include "dictionary/letterindex.h"
+#include "dictionary/unicode_utils.h"
+#include "platform/textservices.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
-#include "collation.h"
-#include "errors.h"
 #include "fullfilesystem.h"
+#include "platform/collation.h"
+#include "platform/errors.h"
+#include "platform/tntstringlist.h"
 #include "testfiles.h"
 #include "testutil.h"
-#include "tntstringlist.h"
-#include "userterms.h"
+#include "userterms/userterms.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,12 +1,14 @@
 #include "cli.h"
 
-#include "dictionaryfile.h"
-#include "dictionarystore.h"
-#include "errors.h"
-#include "exactsearch.h"
-#include "fileerrors.h"
-#include "fulltextsearch.h"
-#include "incrementallookup.h"
+#include "dictionary/dictionaryfile.h"
+#include "dictionary/dictionarystore.h"
+#include "dictionary/entryline.h"
+#include "lookup/fulltextsearch.h"
+#include "lookup/incrementallookup.h"
+#include "lookup/searchrun.h"
+#include "platform/errors.h"
+#include "platform/exactsearch.h"
+#include "platform/fileerrors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,16 +47,6 @@ const QString kUsage =
                    "reported and gives 2, and what could be loaded is printed all the same. A write that\n"
                    "fails on any output, standard output included (a full disk, /dev/full), gives a\n"
                    "message and 2, whatever the command found.\n");
-
-// The viewer's message boxes, written to the error stream.
-ErrorMessage messagesTo(QTextStream& err)
-{
-    return [&err](const QString& caption, const QString& text) {
-        QString plain = text;
-        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        err << caption << ": " << plain << Qt::endl;
-    };
-}
 
 int usageError(QTextStream& err, const QString& problem)
 {
@@ -110,31 +102,31 @@ int scrambleFile(const QStringList& args, QTextStream& err)
     return kExitOk;
 }
 
-// Loads the dictionary of folder as the viewer does; false after the error has been reported.
+// Loads the dictionary of folder as the viewer does, its message boxes written to the error
+// stream; false after the failure has been reported.
 bool load(DictionaryStore& store, QTextStream& err)
 {
-    PlainTermItems vords;
-    try {
-        return store.load_dic(vords, true, messagesTo(err));
-    } catch (const PlatformError& e) {
-        err << "bilimor-dic: the dictionary could not be loaded: " << e.message() << Qt::endl;
-        return false;
-    } catch (const std::exception& e) { // out of memory, say, on a huge or damaged file
-        err << "bilimor-dic: the dictionary could not be loaded: " << e.what() << Qt::endl;
-        return false;
+    const LoadResult result = store.load_dic(true);
+    for (const LoadMessage& message : result.messages) {
+        QString plain = message.text;
+        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        err << message.caption << ": " << plain << Qt::endl;
     }
+    if (result.failure)
+        err << "bilimor-dic: the dictionary could not be loaded: " << result.failure->message << Qt::endl;
+    return result.outcome == LoadResult::Outcome::Loaded;
 }
 
 // The viewer goes on without a user terms file that it cannot read whole (the load has said so);
 // a check of what it lists fails all the same.
 int unlessUserTermsLost(const DictionaryStore& store, int status)
 {
-    return store.userTerms() == DictionaryStore::UserTerms::Read ? status : kExitFailure;
+    return store.userTerms() == UserTermsState::Read ? status : kExitFailure;
 }
 
 void printEntry(const DictionaryStore& store, qsizetype i, QTextStream& out)
 {
-    out << store.TermList().at(i) << '|' << store.TranslationList().at(i) << '\n';
+    out << entryline::compose(store.TermList().at(i), store.TranslationList().at(i)) << '\n';
 }
 
 int listEntries(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -192,12 +184,8 @@ int searchEntries(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     const QString& text = args.at(1);
     // The viewer's own messages for a text too short to search for.
-    if (text.isEmpty()) {
-        err << "Искомый текст пустой" << Qt::endl;
-        return kExitNotFound;
-    }
-    if (text.size() < 2) {
-        err << "Длина искомого текста должна быть не менее 2 символа." << Qt::endl;
+    if (const std::optional<QString> refusal = lookup::searchRefusal(text)) {
+        err << *refusal << Qt::endl;
         return kExitNotFound;
     }
     DictionaryStore store(args.at(0));

@@ -1,7 +1,7 @@
-#include "dictionaryfile.h"
+#include "dictionary/dictionaryfile.h"
 
-#include "errors.h"
-#include "textfile.h"
+#include "platform/errors.h"
+#include "platform/textfile.h"
 
 #include <cstring>
 

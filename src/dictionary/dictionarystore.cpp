@@ -1,15 +1,14 @@
-#include "dictionarystore.h"
+#include "dictionary/dictionarystore.h"
 
-#include "collation.h"
-#include "dictionaryfile.h"
-#include "errors.h"
-#include "textservices.h"
-#include "unicode_utils.h"
+#include "dictionary/dictionaryfile.h"
+#include "dictionary/entryline.h"
+#include "dictionary/unicode_utils.h"
+#include "platform/collation.h"
+#include "platform/errors.h"
+#include "platform/textservices.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-#include <algorithm>
 
 namespace {
 
@@ -26,26 +25,12 @@ void prefetch(const void* address)
 
 } // namespace
 
-unsigned char termKeyByte(QStringView text)
-{
-    // Folding just the first code unit, as FoldToAnsi(text, 1) does, without building a string.
-    if (text.isEmpty())
-        return 0;
-    const char16_t first = text.at(0).unicode();
-    const char folded = IsKyrgyzLetter(first) ? KyrgyzLetterByte(first) : textservices::toAnsiByte(first);
-    return static_cast<unsigned char>(textservices::ansiLowerByte(folded));
-}
-
 DictionaryStore::DictionaryStore(QString folder) : DictionaryStore(std::move(folder), Collation::system())
 {}
 
 DictionaryStore::DictionaryStore(QString folder, const Collation& collation)
-    : m_folder(QDir(folder).absolutePath()), m_collation(&collation), m_termList(collation),
-      m_translationList(collation)
-{
-    m_letterSections.first.fill(-1);
-    m_letterSections.last.fill(-1);
-}
+    : m_folder(QDir(folder).absolutePath()), m_collation(&collation), m_dictionary(std::make_shared<const Dictionary>())
+{}
 
 QString DictionaryStore::dictionaryPath() const
 {
@@ -63,12 +48,31 @@ QString DictionaryStore::missingDictionaryText(const QString& path)
            u"Переустановите программу.";
 }
 
-bool DictionaryStore::load_dic(TermItems& vords, bool isUnicodePlatform, const ErrorMessage& showError)
+LoadResult DictionaryStore::load_dic(bool isUnicodePlatform)
 {
+    LoadResult result;
+    try {
+        read(isUnicodePlatform, result);
+    } catch (const std::exception& error) { // a file that cannot be read, no entries, out of memory
+        const auto* platformError = dynamic_cast<const PlatformError*>(&error);
+        result.failure = LoadFailure{platformError ? platformError->message() : QString::fromUtf8(error.what()),
+                                     dynamic_cast<const FileError*>(&error) != nullptr};
+        result.outcome = result.dictionary ? LoadResult::Outcome::FailedWithoutEntries : LoadResult::Outcome::Failed;
+    }
+    if (result.dictionary)
+        m_dictionary = result.dictionary;
+    return result;
+}
+
+void DictionaryStore::read(bool isUnicodePlatform, LoadResult& result) const
+{
+    auto tell = [&result](const QString& text) { result.messages.append({kErrorCaption.toString(), text}); };
+
     const QString path = dictionaryPath();
     if (!QFileInfo::exists(path)) {
-        showError(kErrorCaption.toString(), missingDictionaryText(path));
-        return false;
+        tell(missingDictionaryText(path));
+        result.outcome = LoadResult::Outcome::NoDictionaryFile;
+        return;
     }
 
     TTntStringList lines(*m_collation);
@@ -85,69 +89,64 @@ bool DictionaryStore::load_dic(TermItems& vords, bool isUnicodePlatform, const E
 
     lines.setSorted(true);
     if (lines.count() < kMinDictionaryLines)
-        showError(kErrorCaption.toString(), kDamagedDictionaryText.toString());
+        tell(kDamagedDictionaryText.toString());
 
     // The user's terms never keep the dictionary from loading: a file that cannot be read is
     // told about, and the dictionary is listed without it.
     const QString upath = userTermsPath();
-    UserTerms userTerms = UserTerms::Read;
+    UserTermsState userTerms = UserTermsState::Read;
     QList<qsizetype> userLinePlaces;
     if (QFileInfo::exists(upath)) {
         TTntStringList userLines(*m_collation);
         try {
             userLines.loadFromFile(upath);
         } catch (const PlatformError& error) {
-            userTerms = UserTerms::Unreadable;
-            showError(kErrorCaption.toString(), unreadableUserTermsText(error.message()));
+            userTerms = UserTermsState::Unreadable;
+            tell(unreadableUserTermsText(error.message()));
         }
-        if (userTerms == UserTerms::Read && userLines.loadDroppedText()) {
-            userTerms = UserTerms::Damaged;
-            showError(kErrorCaption.toString(), damagedUserTermsText(upath));
+        if (userTerms == UserTermsState::Read && userLines.loadDroppedText()) {
+            userTerms = UserTermsState::Damaged;
+            tell(damagedUserTermsText(upath));
         }
-        if (userTerms != UserTerms::Unreadable)
+        if (userTerms != UserTermsState::Unreadable)
             userLinePlaces = lines.appendAll(userLines);
     }
 
-    // From here on the previous dictionary is gone.
-    vords.clear();
-    m_termList = TTntStringList(*m_collation);
-    m_translationList = TTntStringList(*m_collation);
-    m_letterSections.first.fill(-1);
-    m_letterSections.last.fill(-1);
-    m_userEntries.clear();
-    m_userTerms = userTerms;
-
-    // The terms are packed into one buffer in list order, so that going through the list reads
-    // memory in order; the translations stay where the file's text holds them. The sorted lines
-    // lie scattered through that text, so each is fetched a little ahead of its turn.
+    // The terms are packed into one buffer in list order, so that going through the list
+    // reads memory in order; the translations stay where the file's text holds them. The
+    // sorted lines lie scattered through that text, so each is fetched a little ahead of its
+    // turn.
     const qsizetype count = lines.count();
     constexpr qsizetype kAhead = 16;
-    m_termList.reserve(count, count * 16);
-    m_translationList.reserve(count, 0);
+    TTntStringList terms(*m_collation);
+    TTntStringList translations(*m_collation);
+    std::vector<qsizetype> userEntries;
+    terms.reserve(count, count * 16);
+    translations.reserve(count, 0);
     auto nextUserLine = userLinePlaces.cbegin();
     for (qsizetype i = 0; i < count; ++i) {
         if (nextUserLine != userLinePlaces.cend() && *nextUserLine < i)
             ++nextUserLine;
         if (i + kAhead < count)
             prefetch(lines.at(i + kAhead).utf16());
-        const QStringView line = lines.at(i);
-        const qsizetype bar = line.indexOf(u'|');
-        if (bar < 0)
+        const std::optional<entryline::Entry> entry = entryline::parse(lines.at(i));
+        if (!entry)
             continue;
         if (nextUserLine != userLinePlaces.cend() && *nextUserLine == i)
-            m_userEntries.push_back(m_termList.count());
-        m_termList.append(line.first(bar));
-        m_translationList.appendPart(lines, i, bar + 1, line.size() - bar - 1);
+            userEntries.push_back(terms.count());
+        terms.append(entry->term);
+        translations.appendPart(lines, i, entry->term.size() + 1, entry->translation.size());
     }
-    vords.assign(m_termList);
 
-    m_letterSections = buildLetterSections(m_termList);
-    return true;
-}
-
-bool DictionaryStore::isUserEntry(qsizetype i) const
-{
-    return std::binary_search(m_userEntries.begin(), m_userEntries.end(), i);
+    if (terms.isEmpty()) {
+        // The letter sections of no terms fail the load; the previous dictionary is gone all the
+        // same, and the list is left empty.
+        result.dictionary = std::make_shared<const Dictionary>(terms, translations, LetterSections::none(),
+                                                               std::move(userEntries), userTerms);
+    }
+    const LetterSections letters = buildLetterSections(terms);
+    result.dictionary = std::make_shared<const Dictionary>(std::move(terms), std::move(translations), letters,
+                                                           std::move(userEntries), userTerms);
 }
 
 QString DictionaryStore::unreadableUserTermsText(const QString& error)
@@ -162,27 +161,4 @@ QString DictionaryStore::damagedUserTermsText(const QString& path)
     return u"Файл терминов пользователя \"" + QDir::toNativeSeparators(path) +
            u"\" повреждён: не все его строки удаётся прочитать.\nЗагружены только прочитанные термины. "
            u"Добавлять и удалять термины нельзя, пока файл не исправлен в текстовом редакторе.";
-}
-
-DictionaryStore::LetterSections buildLetterSections(const TTntStringList& terms)
-{
-    DictionaryStore::LetterSections sections;
-    sections.first.fill(-1);
-    sections.last.fill(-1);
-    // An empty list fails here, as reading its first item does.
-    unsigned char previous = termKeyByte(terms.at(0));
-    sections.first[previous] = 0;
-    const qsizetype count = terms.count();
-    for (qsizetype b = 1; b < count; ++b) {
-        const unsigned char key = termKeyByte(terms.at(b));
-        if (key != previous) {
-            // A run of `previous` ends; a later run of `key` keeps the section's first item.
-            sections.last[previous] = static_cast<qint32>(b - 1);
-            if (sections.first[key] == -1)
-                sections.first[key] = static_cast<qint32>(b);
-            previous = key;
-        }
-    }
-    sections.last[previous] = static_cast<qint32>(count - 1);
-    return sections;
 }

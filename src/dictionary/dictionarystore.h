@@ -1,46 +1,49 @@
 #pragma once
 
-#include "tntstringlist.h"
+#include "dictionary/dictionary.h"
 
+#include <QList>
 #include <QString>
 
-#include <array>
-#include <functional>
-#include <vector>
+#include <memory>
+#include <optional>
 
 class Collation;
 
-// What loading needs of the term list control: its items, in the merged order.
-class TermItems
+// A message that the load gives the user: a message box with an error icon and an OK button.
+struct LoadMessage
 {
-public:
-    virtual ~TermItems() = default;
-    virtual void clear() = 0;
-    // The items become the given terms, in their order.
-    virtual void assign(const TTntStringList& terms) = 0;
+    QString caption;
+    QString text;
 };
 
-// Items that only keep the terms, for loading without a list control.
-class PlainTermItems : public TermItems
+// Why a load ended before it was complete.
+struct LoadFailure
 {
-public:
-    void clear() override { m_terms = TTntStringList(); }
-    void assign(const TTntStringList& terms) override { m_terms = terms; }
-    const TTntStringList& terms() const { return m_terms; }
-
-private:
-    TTntStringList m_terms;
+    QString message; // the error's own text
+    bool fileError;  // a file could not be read: the message names it and says why
 };
 
-// Shows a message box with an error icon and an OK button, and waits for the user.
-using ErrorMessage = std::function<void(const QString& caption, const QString& text)>;
+// What a load did, with everything it has to tell, for its caller to show.
+struct LoadResult
+{
+    enum class Outcome
+    {
+        Loaded,               // complete: `dictionary` replaces the previous one
+        NoDictionaryFile,     // the dictionary file is missing: its message, and nothing has changed
+        Failed,               // `failure` ended it before anything changed
+        FailedWithoutEntries, // the files hold no entry: `dictionary` is the empty one, and `failure` says so
+    };
+    Outcome outcome = Outcome::Loaded;
+    // The dictionary that replaces the previous one; none when nothing has changed.
+    std::shared_ptr<const Dictionary> dictionary;
+    // The messages, in the order in which they arose; the load goes on after each.
+    QList<LoadMessage> messages;
+    std::optional<LoadFailure> failure;
+};
 
-// The key byte of a text: its first character folded into the single-byte code page and
-// lower-cased there; 0 for an empty text.
-unsigned char termKeyByte(QStringView text);
-
-// The dictionary that the program shows and searches: the entries of the dictionary file and
-// of the user terms file, merged into one sorted list.
+// The dictionary store: it reads the dictionary file and the user terms file of a folder and
+// keeps the dictionary of the last load.
 class DictionaryStore
 {
 public:
@@ -63,61 +66,34 @@ public:
     static QString unreadableUserTermsText(const QString& error);
     static QString damagedUserTermsText(const QString& path);
 
-    // Reads both files and rebuilds the entries, the items of vords and the letter sections.
-    // Returns false when there is no dictionary file, true when the load went through.
+    // Reads both files into a new dictionary, which replaces the last one when the load gets that
+    // far; returns what it did. It raises nothing: every failure is in the result.
     //
-    // A missing dictionary file shows its message and returns with nothing changed; a
-    // dictionary of fewer than 100 lines shows its message and the load goes on. A user terms
-    // file that cannot be read, or only in part, shows its message, and the load goes on with
-    // what could be read of it (see userTerms()). Any other failure raises an exception: when
-    // the dictionary cannot be read, nothing has changed; when the files hold no entry, the
-    // items and both lists are empty and every slot is -1.
-    bool load_dic(TermItems& vords, bool isUnicodePlatform, const ErrorMessage& showError);
+    // A missing dictionary file gives its message and changes nothing; a dictionary of fewer
+    // than 100 lines gives its message and the load goes on. A user terms file that cannot be
+    // read, or only in part, gives its message, and the load goes on with what could be read of
+    // it (see userTerms()). A dictionary file that cannot be read fails the load with nothing
+    // changed; files that hold no entry fail it with the dictionary emptied.
+    LoadResult load_dic(bool isUnicodePlatform);
 
-    // What the last load made of the user terms file. Adding and deleting terms rewrite it
-    // whole, which must wait until it can be read whole.
-    enum class UserTerms
-    {
-        Read,       // read whole, or there is none
-        Unreadable, // it is there, but could not be read: none of its terms are listed
-        Damaged,    // it holds more than its lines could give (broken UTF-8, say)
-    };
-    UserTerms userTerms() const { return m_userTerms; }
-
-    // Whether entry i comes from a line of the user terms file rather than from the dictionary.
-    bool isUserEntry(qsizetype i) const;
-
-    // Entry i is (TermList()[i], TranslationList()[i]).
-    const TTntStringList& TermList() const { return m_termList; }
-    const TTntStringList& TranslationList() const { return m_translationList; }
-    qsizetype count() const { return m_termList.count(); }
-
-    // A table of entry indexes by key byte, -1 where no entry has that key byte.
-    using LetterIndex = std::array<qint32, 256>;
-    // The section of a key byte runs from the first entry with that key byte to the last,
-    // whatever lies between them: the collation may put entries of other key bytes in between,
-    // as it interleaves the terms that begin with Е and Ё.
-    struct LetterSections
-    {
-        LetterIndex first; // FirstLetterIndex
-        LetterIndex last;  // LastLetterIndex
-    };
-    const LetterIndex& FirstLetterIndex() const { return m_letterSections.first; }
-    const LetterIndex& LastLetterIndex() const { return m_letterSections.last; }
-    const LetterSections& letterSections() const { return m_letterSections; }
+    // The dictionary of the last load that got that far; an empty one before.
+    const std::shared_ptr<const Dictionary>& dictionary() const { return m_dictionary; }
+    const TTntStringList& TermList() const { return m_dictionary->TermList(); }
+    const TTntStringList& TranslationList() const { return m_dictionary->TranslationList(); }
+    qsizetype count() const { return m_dictionary->count(); }
+    const LetterSections& letterSections() const { return m_dictionary->letterSections(); }
+    const LetterIndex& FirstLetterIndex() const { return m_dictionary->FirstLetterIndex(); }
+    const LetterIndex& LastLetterIndex() const { return m_dictionary->LastLetterIndex(); }
+    bool isUserEntry(qsizetype i) const { return m_dictionary->isUserEntry(i); }
+    UserTermsState userTerms() const { return m_dictionary->userTerms(); }
 
     const Collation& collation() const { return *m_collation; }
 
 private:
+    // The steps of the load; raises the error that ends it.
+    void read(bool isUnicodePlatform, LoadResult& result) const;
+
     QString m_folder;
     const Collation* m_collation;
-    TTntStringList m_termList;
-    TTntStringList m_translationList;
-    LetterSections m_letterSections;
-    std::vector<qsizetype> m_userEntries; // ascending
-    UserTerms m_userTerms = UserTerms::Read;
+    std::shared_ptr<const Dictionary> m_dictionary;
 };
-
-// The sections of a list of terms: for each key byte, the first and the last term with that
-// key byte. Raises a ListIndexError for an empty list.
-DictionaryStore::LetterSections buildLetterSections(const TTntStringList& terms);

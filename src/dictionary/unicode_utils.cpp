@@ -1,6 +1,6 @@
-#include "unicode_utils.h"
+#include "dictionary/unicode_utils.h"
 
-#include "textservices.h"
+#include "platform/textservices.h"
 
 #include <array>
 

@@ -1,13 +1,15 @@
-#include "entry.h"
+#include "lookup/entry.h"
+
+#include "dictionary/entryline.h"
 
 namespace lookup {
 
 QString displayTranslation(QStringView stored)
 {
     QString display;
-    display.reserve(stored.size() + stored.count(u'\t'));
+    display.reserve(stored.size() + stored.count(entryline::kLineBreak));
     for (const QChar c : stored) {
-        if (c == u'\t')
+        if (c == entryline::kLineBreak)
             display += u"\r\n";
         else
             display += c;

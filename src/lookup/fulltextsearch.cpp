@@ -1,6 +1,6 @@
-#include "fulltextsearch.h"
+#include "lookup/fulltextsearch.h"
 
-#include "yeyo.h"
+#include "lookup/yeyo.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "incrementallookup.h"
+#include "lookup/incrementallookup.h"
 
-#include "textservices.h"
-#include "yeyo.h"
+#include "lookup/yeyo.h"
+#include "platform/textservices.h"
 
 namespace lookup {
 namespace {
@@ -26,7 +26,7 @@ QString normalised(QStringView typed)
     return n;
 }
 
-Section sectionOf(unsigned char b, const DictionaryStore::LetterSections& letters)
+Section sectionOf(unsigned char b, const LetterSections& letters)
 {
     Section section{letters.first[b], letters.last[b]};
     static const unsigned char ye = termKeyByte(u"е");
@@ -87,8 +87,8 @@ int narrowByPasses(const TTntStringList& items, int c, int d, QStringView n)
     return a;
 }
 
-Result lookUp(QStringView typed, const TTntStringList& items, const DictionaryStore::LetterSections& letters,
-              const FindExact& findExact, const Narrow& narrowing, const FindExact& findYoAsYe)
+Result lookUp(QStringView typed, const TTntStringList& items, const LetterSections& letters, const FindExact& findExact,
+              const Narrow& narrowing, const FindExact& findYoAsYe)
 {
     if (typed.isEmpty())
         return {};

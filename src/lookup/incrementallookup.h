@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dictionarystore.h"
+#include "dictionary/letterindex.h"
 
 #include <QString>
 #include <QStringView>
@@ -11,6 +11,14 @@
 //
 // Е and ё count as one letter in the lookup (see yeyo.h), but only after the whole-term search
 // has found nothing as typed: "все" and "всё" each select their own term.
+//
+// The one-letter names follow the description of the lookup that the program was built from:
+//   T  the typed text, as it stands in the edit
+//   N  (n) the normalised text: T lower-cased, its first character upper-cased when it is longer
+//   b  the key byte of N's first letter (see letterindex.h)
+//   c  the first item of b's section of the list, d its last
+//   p  a prefix length, in the narrowing
+//   a  the item that the list is brought to: selected, or made its top row
 namespace lookup {
 
 // The typed text lower-cased, and when it is longer than one character, its first character
@@ -30,7 +38,7 @@ struct Section
     int first = -1;
     int last = -1;
 };
-Section sectionOf(unsigned char b, const DictionaryStore::LetterSections& letters);
+Section sectionOf(unsigned char b, const LetterSections& letters);
 
 struct Result
 {
@@ -50,8 +58,8 @@ struct Result
 // What a change of the lookup edit's text to `typed` does to the list whose items are `items`.
 // Without a narrowing function, narrow() goes through the section; without findYoAsYe, the
 // whole-term search that takes е and ё as one letter goes through the list.
-Result lookUp(QStringView typed, const TTntStringList& items, const DictionaryStore::LetterSections& letters,
-              const FindExact& findExact, const Narrow& narrowing = {}, const FindExact& findYoAsYe = {});
+Result lookUp(QStringView typed, const TTntStringList& items, const LetterSections& letters, const FindExact& findExact,
+              const Narrow& narrowing = {}, const FindExact& findYoAsYe = {});
 
 // The first item that equals text as a whole, letter case aside and е and ё taken as one
 // letter; -1 when there is none. Goes through the list.

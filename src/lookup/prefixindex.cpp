@@ -1,6 +1,6 @@
-#include "prefixindex.h"
+#include "lookup/prefixindex.h"
 
-#include "yeyo.h"
+#include "lookup/yeyo.h"
 
 #include <algorithm>
 

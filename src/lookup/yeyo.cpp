@@ -1,6 +1,6 @@
-#include "yeyo.h"
+#include "lookup/yeyo.h"
 
-#include "textservices.h"
+#include "platform/textservices.h"
 
 #include <array>
 

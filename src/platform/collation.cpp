@@ -1,4 +1,4 @@
-#include "collation.h"
+#include "platform/collation.h"
 
 #include <unicode/ucol.h>
 #include <unicode/uiter.h>

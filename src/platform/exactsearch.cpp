@@ -1,6 +1,6 @@
-#include "exactsearch.h"
+#include "platform/exactsearch.h"
 
-#include "textservices.h"
+#include "platform/textservices.h"
 
 #include <bit>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tntstringlist.h"
+#include "platform/tntstringlist.h"
 
 #include <QStringView>
 

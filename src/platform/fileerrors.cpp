@@ -1,4 +1,6 @@
-#include "fileerrors.h"
+#include "platform/fileerrors.h"
+
+#include "platform/errors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -66,6 +68,15 @@ QString reason(const QFileDevice& file, int code)
     if (code != 0)
         return qt_error_string(code);
     return QStringLiteral("Причина неизвестна.");
+}
+
+void openOrRaise(QFileDevice& file, QIODevice::OpenMode mode, const QString& message)
+{
+    errno = 0;
+    if (!file.open(mode)) {
+        const int code = errno;
+        throw FileError(message.arg(file.fileName()) + u'\n' + reason(file, code));
+    }
 }
 
 } // namespace fileerrors

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 
 class QFileDevice;
@@ -17,5 +18,9 @@ QString reasonText(int code);
 // none, Qt's own report of the failure and the file's path tell what they can; a failure without
 // a text of its own is told in Qt's words.
 QString reason(const QFileDevice& file, int code);
+
+// Opens file; when it cannot be opened, raises a FileError that tells message (its %1 the file's
+// path) and, on a line of its own, the reason.
+void openOrRaise(QFileDevice& file, QIODevice::OpenMode mode, const QString& message);
 
 } // namespace fileerrors

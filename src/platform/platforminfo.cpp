@@ -1,4 +1,4 @@
-#include "platforminfo.h"
+#include "platform/platforminfo.h"
 
 namespace platforminfo {
 namespace {

@@ -1,8 +1,8 @@
-#include "textfile.h"
+#include "platform/textfile.h"
 
-#include "errors.h"
-#include "fileerrors.h"
-#include "textservices.h"
+#include "platform/errors.h"
+#include "platform/fileerrors.h"
+#include "platform/textservices.h"
 
 #include <QFile>
 #include <QSysInfo>
@@ -379,12 +379,7 @@ DecodedText readFile(const QString& path, const std::function<void(qint64 size)>
 {
     constexpr qint64 kReadBlock = 256 << 10;
     QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        const int code = errno;
-        throw FileError(
-            QStringLiteral("Не удаётся открыть файл \"%1\".\n%2").arg(path, fileerrors::reason(file, code)));
-    }
+    fileerrors::openOrRaise(file, QIODevice::ReadOnly, QStringLiteral("Не удаётся открыть файл \"%1\"."));
     const qint64 size = file.size();
     if (checkSize)
         checkSize(size);

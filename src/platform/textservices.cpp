@@ -1,4 +1,4 @@
-#include "textservices.h"
+#include "platform/textservices.h"
 
 #include <QChar>
 #include <QStringDecoder>
@@ -96,6 +96,16 @@ const CodePage& codePage()
     return page;
 }
 
+// Each unit of the input mapped to one unit of the result.
+template <typename Result, typename Input, typename Map> Result mapped(const Input& input, Map map)
+{
+    Result result(input.size(), Qt::Uninitialized);
+    auto* out = result.data();
+    for (const auto unit : input)
+        *out++ = map(unit);
+    return result;
+}
+
 } // namespace
 
 char16_t toLowerUnit(char16_t c)
@@ -150,11 +160,7 @@ char toAnsiByte(char16_t c)
 QByteArray toAnsi(QStringView text)
 {
     const auto& table = codePage().fromUnicode;
-    QByteArray result(text.size(), Qt::Uninitialized);
-    char* out = result.data();
-    for (const QChar c : text)
-        *out++ = table[c.unicode()];
-    return result;
+    return mapped<QByteArray>(text, [&table](QChar c) { return table[c.unicode()]; });
 }
 
 char16_t fromAnsiByte(char b)
@@ -165,11 +171,7 @@ char16_t fromAnsiByte(char b)
 QString fromAnsi(QByteArrayView bytes)
 {
     const auto& table = codePage().toUnicode;
-    QString result(bytes.size(), Qt::Uninitialized);
-    QChar* out = result.data();
-    for (const char b : bytes)
-        *out++ = QChar(table[static_cast<unsigned char>(b)]);
-    return result;
+    return mapped<QString>(bytes, [&table](char b) { return QChar(table[static_cast<unsigned char>(b)]); });
 }
 
 char ansiLowerByte(char b)
@@ -180,11 +182,7 @@ char ansiLowerByte(char b)
 QByteArray ansiLower(QByteArrayView bytes)
 {
     const auto& table = codePage().lower;
-    QByteArray result(bytes.size(), Qt::Uninitialized);
-    char* out = result.data();
-    for (const char b : bytes)
-        *out++ = table[static_cast<unsigned char>(b)];
-    return result;
+    return mapped<QByteArray>(bytes, [&table](char b) { return table[static_cast<unsigned char>(b)]; });
 }
 
 } // namespace textservices

@@ -1,9 +1,9 @@
-#include "tntstringlist.h"
+#include "platform/tntstringlist.h"
 
-#include "collation.h"
-#include "errors.h"
-#include "fileerrors.h"
-#include "textfile.h"
+#include "platform/collation.h"
+#include "platform/errors.h"
+#include "platform/fileerrors.h"
+#include "platform/textfile.h"
 
 #include <QSaveFile>
 
@@ -106,38 +106,37 @@ QList<qsizetype> TTntStringList::appendAll(const TTntStringList& other)
         return added;
     }
 
-    // Sorted: keep the lines that compare equal to no line of this list nor to an earlier
-    // line of other, then merge them in one pass. The result is the one that adding them one
-    // by one would give, without moving the whole list for each line.
-    std::vector<Item> accepted;
-    for (const Item& item : other.m_items) {
-        const Item candidate = adopt(item);
-        const QStringView line = view(candidate);
-        bool found = false;
-        find(line, &found);
-        if (found)
-            continue;
-        const auto place = std::lower_bound(accepted.begin(), accepted.end(), line,
-                                            [this](const Item& a, QStringView b) { return compare(view(a), b) < 0; });
-        if (place != accepted.end() && compare(view(*place), line) == 0)
-            continue;
-        accepted.insert(place, candidate);
-    }
-    if (accepted.empty())
-        return added;
+    // Sorted: the other list's lines are sorted among themselves, keeping the first of each run
+    // of equal lines (the one met first when adding them one by one), then merged in one pass,
+    // which drops each one that equals a line of this list. The result is the one that adding
+    // them one by one would give, without moving the whole list for each line.
+    QList<Item> accepted;
+    accepted.reserve(other.m_items.size());
+    for (const Item& item : other.m_items)
+        accepted.append(adopt(item));
+    sortItems(accepted, true);
+    const auto firstOfRun = std::unique(accepted.begin(), accepted.end(), [this](const Item& a, const Item& b) {
+        return compare(view(a), view(b)) == 0;
+    });
+    accepted.erase(firstOfRun, accepted.end());
 
     QList<Item> merged;
-    merged.reserve(m_items.size() + static_cast<qsizetype>(accepted.size()));
+    merged.reserve(m_items.size() + accepted.size());
     qsizetype next = 0;
+    const qsizetype count = m_items.size();
     for (const Item& item : accepted) {
-        bool found = false;
-        const qsizetype index = find(view(item), &found);
-        while (next < index)
+        const QStringView line = view(item);
+        int c = -1;
+        while (next < count && (c = compare(view(m_items.at(next)), line)) < 0)
             merged.append(m_items.at(next++));
+        if (next < count && c == 0)
+            continue; // this list holds it
         added.append(merged.size());
         merged.append(item);
     }
-    while (next < m_items.size())
+    if (added.isEmpty())
+        return added;
+    while (next < count)
         merged.append(m_items.at(next++));
     m_items = std::move(merged);
     return added;
@@ -209,17 +208,22 @@ void TTntStringList::setSorted(bool sorted)
 
 void TTntStringList::sortItems()
 {
+    sortItems(m_items, false);
+}
+
+void TTntStringList::sortItems(QList<Item>& list, bool stable) const
+{
     // Each line gets the first bytes of its sort key; most comparisons are settled by those
     // numbers, and only lines whose keys agree are compared in full. A large list is sorted in
-    // two halves on two threads and then merged.
+    // two halves on two threads and then merged, the left half first among equal lines.
     struct Record
     {
         Collation::PrefixKey key;
         Item item;
     };
-    const qsizetype count = m_items.size();
+    const qsizetype count = list.size();
     std::unique_ptr<Record[]> records(new Record[static_cast<size_t>(count)]);
-    const Item* items = m_items.constData();
+    const Item* items = list.constData();
     auto less = [this](const Record& a, const Record& b) {
         if (a.key != b.key)
             return a.key < b.key;
@@ -228,10 +232,13 @@ void TTntStringList::sortItems()
     auto sortRange = [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i)
             records[i] = {m_collation->prefixKey(view(items[i])), items[i]};
-        std::sort(records.get() + from, records.get() + to, less);
+        if (stable)
+            std::stable_sort(records.get() + from, records.get() + to, less);
+        else
+            std::sort(records.get() + from, records.get() + to, less);
     };
 
-    Item* sorted = m_items.data();
+    Item* sorted = list.data();
     constexpr qsizetype kParallelFrom = 1 << 15;
     if (count >= kParallelFrom && std::thread::hardware_concurrency() > 1) {
         const qsizetype middle = count / 2;
@@ -295,12 +302,7 @@ void TTntStringList::loadFromText(QString text)
 void TTntStringList::saveToFile(const QString& path) const
 {
     QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        const int code = errno;
-        throw FileError(
-            QStringLiteral("Не удаётся создать файл \"%1\".\n%2").arg(path, fileerrors::reason(file, code)));
-    }
+    fileerrors::openOrRaise(file, QIODevice::WriteOnly, QStringLiteral("Не удаётся создать файл \"%1\"."));
 
     // errno is cleared before each call that may fail, and read at once after it.
     auto fail = [&file, &path]() {

@@ -104,6 +104,8 @@ private:
     // The index at which line belongs in the sorted list, and whether an equal line is there.
     qsizetype find(QStringView line, bool* found) const;
     void sortItems();
+    // Sorts items of this list's buffers; stable: equal lines keep their order.
+    void sortItems(QList<Item>& items, bool stable) const;
 
     const Collation* m_collation;
     QList<QString> m_buffers;

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "dictionarystore.h"
-#include "fulltextsearch.h"
-#include "prefixindex.h"
+#include "lookup/indexeddictionary.h"
 
 #include <QString>
+#include <QStringView>
 #include <QWidget>
 
-#include <future>
-#include <memory>
+#include <optional>
 
 class TTntBitBtn;
 class TTntEdit;
@@ -18,9 +16,20 @@ class TTntRichEdit;
 class TTntSplitter;
 class TTntStatusBar;
 class TSpeedButton;
+namespace lookup {
+class SearchRun;
+}
 
-// The main window: the lookup edit and the command buttons on a panel at the top, the term
-// list on the left, the translation view on the right and the status bar at the bottom.
+// The program's name: the application's title, and the caption of the message of a failed load.
+inline constexpr QStringView kApplicationName = u"Кевортан";
+
+// The main window ("Дармелин"): the lookup edit and the command buttons on a panel at the top,
+// the term list on the left, the translation view on the right and the status bar at the bottom.
+//
+// It owns the loaded dictionary and its indexes (lookup/indexeddictionary.h says who owns what,
+// and when the indexes are ready). Its handlers read the controls they need and call the lookup,
+// the search and the user terms; the controls are its own, and tests find them by object name,
+// which is each control's member name.
 class TForm1 : public QWidget
 {
     Q_OBJECT
@@ -30,21 +39,24 @@ public:
     explicit TForm1(const QString& folder, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // With a sender: the creation handler, run once while the window is created. With none:
-    // the reload, after the user terms file has changed.
+    // With a sender: the creation handler, run once while the window is created. With none: the
+    // reload, after the user terms file has changed. Both load the dictionary.
     void FormCreate(QObject* Sender);
+    // The window's size changed: places b_on and TntBitBtn1 at its right edge.
     void FormResize(QObject* Sender);
+    // The application's hint changed: status panel 1 shows it.
     void DisplayHint(QObject* Sender);
-    void load_dic();
+    // Loads the dictionary: the list shows the new terms, and the load's messages are shown in
+    // the order in which they arose. Returns the failure that ended the load, if one did.
+    std::optional<LoadFailure> load_dic();
 
-    // The handlers of the window's controls.
-    void b_onClick(QObject* Sender);
-    void TntBitBtn1Click(QObject* Sender);
-    void TntEdit1Change(QObject* Sender);
-    void vordsDblClick(QObject* Sender);
-    void SpeedButton2Click(QObject* Sender);
-    void b_addClick(QObject* Sender);
-    void b_delClick(QObject* Sender);
+    void b_onClick(QObject* Sender);         // the pin: stay on top of all windows, or no longer
+    void TntBitBtn1Click(QObject* Sender);   // "?": the About box
+    void TntEdit1Change(QObject* Sender);    // the lookup edit's text changed: the incremental lookup
+    void vordsDblClick(QObject* Sender);     // shows the selected entry (a pick in the list, or the lookup)
+    void SpeedButton2Click(QObject* Sender); // the full-text search
+    void b_addClick(QObject* Sender);        // the add-term dialog, then the reload and the new term
+    void b_delClick(QObject* Sender);        // deletes the selected entry's lines from the user terms
 
     // The term that the add-term dialog stored last; emptied when the dialog opens.
     QString AddedTerm;
@@ -52,10 +64,11 @@ public:
     // "Термин <position>, всего <count>" for the selected item.
     QString PositionText() const;
 
-    const DictionaryStore& store() const { return m_store; }
-    // Waits until the indexes that speed up the lookup, built on other threads after each load,
-    // are ready. The lookup never needs to wait: until then it goes through the list.
-    void waitForLookupIndexes() const;
+    const lookup::IndexedDictionary& dictionary() const { return m_dictionary; }
+    const DictionaryStore& store() const { return m_dictionary.store(); }
+    // Waits until the indexes of the loaded dictionary are built. For tests and benchmarks: the
+    // lookup never waits, it goes through the list until then.
+    void waitForLookupIndexes() const { m_dictionary.waitForIndexes(); }
     bool StayOnTop() const { return m_stayOnTop; }
     bool IsUnicodePlatform() const { return m_isUnicodePlatform; }
     QString UIFontName() const { return m_uiFontName; }
@@ -64,18 +77,6 @@ public:
     // side.
     static constexpr int kFrameWidth = 4;
 
-    TTntPanel* TntPanel1;
-    TTntEdit* TntEdit1;
-    TTntBitBtn* b_add;
-    TTntBitBtn* b_del;
-    TTntBitBtn* SpeedButton2;
-    TTntBitBtn* TntBitBtn1;
-    TSpeedButton* b_on;
-    TTntSplitter* TntSplitter1;
-    TTntListBox* vords;
-    TTntRichEdit* perevod;
-    TTntStatusBar* TntStatusBar1;
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -83,29 +84,30 @@ protected:
 
 private:
     void createControls();
+    void connectHandlers();
     void showPositionText();
     // Whether the user terms file can be rewritten now; see the definition.
     bool userTermsCanChange();
 
-    // The indexes of the terms and translations of the last load, built on another thread: the
-    // narrowing's (until it is ready, the lookup goes through the letter's section) and the
-    // full-text search's.
-    struct Indexes
-    {
-        lookup::PrefixIndex prefix;
-        lookup::SearchIndex search;
-    };
-    std::shared_future<std::shared_ptr<const Indexes>> m_indexes;
-    // The indexes once built (waiting for them if asked to), or none.
-    std::shared_ptr<const Indexes> readyIndexes(bool wait) const;
-    bool m_searching = false;
-    bool m_searchCancelled = false;
-    DictionaryStore m_store;
+    TTntPanel* TntPanel1;         // the tool panel at the top, which holds the edit and the buttons
+    TTntEdit* TntEdit1;           // the lookup edit: the list follows what is typed in it
+    TTntBitBtn* b_add;            // adds a term of the user's own
+    TTntBitBtn* b_del;            // deletes a term of the user's own
+    TTntBitBtn* SpeedButton2;     // the full-text search (the magnifying glass)
+    TTntBitBtn* TntBitBtn1;       // "?": the About box
+    TSpeedButton* b_on;           // the pin: down while the window stays on top of all others
+    TTntSplitter* TntSplitter1;   // between the list and the view; dragging it sizes the list
+    TTntListBox* vords;           // the list of terms
+    TTntRichEdit* perevod;        // the translation view: one entry, or the results of a search
+    TTntStatusBar* TntStatusBar1; // panel 0 the position text, panel 1 the hint or the search's state
+
+    lookup::IndexedDictionary m_dictionary;
+    lookup::SearchRun* m_search = nullptr; // the search under way, while one runs
     bool m_stayOnTop = false;
     bool m_isUnicodePlatform = true;
     QString m_uiFontName;
-    bool m_editSetByList = false;
-    bool m_placed = false; // placed in the middle of the screen at its first show
+    bool m_editSetByList = false; // EditSetByList: the list is writing the picked term into TntEdit1
+    bool m_placed = false;        // placed in the middle of the screen at its first show
 };
 
 // Shows the message box of a failed load.

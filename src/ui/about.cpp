@@ -1,6 +1,6 @@
-#include "about.h"
+#include "ui/about.h"
 
-#include "application.h"
+#include "platform/widgets/application.h"
 
 #include <QPixmap>
 
@@ -26,57 +26,39 @@ TForm3::TForm3(QWidget* parent) : TForm(parent)
     setFont(designFont(11));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    TntPanel1 = new TTntPanel(this);
-    TntPanel1->setObjectName(QStringLiteral("TntPanel1"));
+    TntPanel1 = placed(new TTntPanel(this), "TntPanel1", {0, 0, kClientWidth, kClientHeight});
     TntPanel1->setBevelOuter(TTntPanel::Bevel::Raised);
-    TntPanel1->setGeometry(0, 0, kClientWidth, kClientHeight);
 
-    TntLabel7 = new TTntLabel(kCopyrightLine, TntPanel1);
-    TntLabel7->setObjectName(QStringLiteral("TntLabel7"));
-    TntLabel7->setGeometry(6, 109, 127, 13);
+    TntLabel7 = placed(new TTntLabel(kCopyrightLine, TntPanel1), "TntLabel7", {6, 109, 127, 13});
     TntLabel7->adjustSize(); // labels take the size of their text
     QPalette inactiveCaption = TntLabel7->palette();
     inactiveCaption.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
     TntLabel7->setPalette(inactiveCaption);
 
-    Image1 = new TImage(TntPanel1);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(8, 12, 41, 41);
+    Image1 = placed(new TImage(TntPanel1), "Image1", {8, 12, 41, 41});
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setPixmap(QPixmap(QStringLiteral(":/bilimor/bilimor.png")));
 
-    Bevel1 = new TBevel(TntPanel1, TBevel::Shape::BottomLine);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setGeometry(139, 109, 238, 10);
+    Bevel1 = placed(new TBevel(TntPanel1, TBevel::Shape::BottomLine), "Bevel1", {139, 109, 238, 10});
 
-    Bevel2 = new TBevel(TntPanel1, TBevel::Shape::Box);
-    Bevel2->setObjectName(QStringLiteral("Bevel2"));
-    Bevel2->setGeometry(65, 52, 257, 3);
+    Bevel2 = placed(new TBevel(TntPanel1, TBevel::Shape::Box), "Bevel2", {65, 52, 257, 3});
 
-    Image2 = new TImage(TntPanel1);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(57, 7, 260, 99);
+    Image2 = placed(new TImage(TntPanel1), "Image2", {57, 7, 260, 99});
     Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image2->setPixmap(QPixmap(QStringLiteral(":/bilimor/about.png")));
 
-    Button1 = new TButton(QStringLiteral("ОК"), TntPanel1);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(304, 123, 75, 25);
+    Button1 = placed(new TButton(QStringLiteral("ОК"), TntPanel1), "Button1", {304, 123, 75, 25});
     Button1->setVisible(false);
 
-    Panel2 = new TPanel(TntPanel1);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2 = placed(new TPanel(TntPanel1), "Panel2", {321, 22, 57, 58});
     Panel2->setBevelOuter(TTntPanel::Bevel::Lowered);
-    Panel2->setGeometry(321, 22, 57, 58);
     Panel2->setAutoFillBackground(true);
     QPalette background = Panel2->palette();
     background.setColor(QPalette::Window, QColor(0x3A, 0x6E, 0xA5)); // the desktop colour
     Panel2->setPalette(background);
 
-    Panel1 = new TPanel(Panel2);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = placed(new TPanel(Panel2), "Panel1", {6, 8, 45, 43});
     Panel1->setBevelOuter(TTntPanel::Bevel::Raised);
-    Panel1->setGeometry(6, 8, 45, 43);
     Panel1->setCaption(QStringLiteral("2.0"));
     Panel1->setFont(designFont(21, true));
     Panel1->setAutoFillBackground(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls.h"
+#include "platform/widgets/controls.h"
 
 // The About window. Shown in full it is the About box; without its frame and cut to 115 pixels
 // it is the splash of the start-up.
@@ -17,18 +17,18 @@ public:
     int showAsAboutBox();
 
     // Both close the window: a modal box ends, the splash hides.
-    void TntPanel1Click(QObject* Sender);
-    void Button1Click(QObject* Sender);
+    void TntPanel1Click(QObject* Sender); // a click anywhere on the window's face
+    void Button1Click(QObject* Sender);   // ОК, shown in the About box only
 
-    TTntPanel* TntPanel1;
-    TTntLabel* TntLabel7;
-    TImage* Image1;
-    TBevel* Bevel1;
-    TBevel* Bevel2;
-    TImage* Image2;
-    TButton* Button1;
-    TPanel* Panel2;
-    TPanel* Panel1;
+    TTntPanel* TntPanel1; // the raised face of the whole window
+    TTntLabel* TntLabel7; // the copyright line (About box only)
+    TImage* Image1;       // the program's icon
+    TBevel* Bevel1;       // the line above the button (About box only)
+    TBevel* Bevel2;       // the line under the name
+    TImage* Image2;       // the picture of the name and the subtitle
+    TButton* Button1;     // ОК
+    TPanel* Panel2;       // the sunken frame of the version
+    TPanel* Panel1;       // the version, "2.0"
 
     static constexpr int kClientWidth = 388;
     static constexpr int kClientHeight = 153;

@@ -1,23 +1,11 @@
-#include "entryview.h"
+#include "ui/entryview.h"
 
-#include "drawinglock.h"
-#include "entry.h"
-#include "tntrichedit.h"
+#include "lookup/entry.h"
+#include "platform/widgets/drawinglock.h"
+#include "platform/widgets/tntrichedit.h"
 
 #include <QApplication>
 #include <QPalette>
-
-DrawingLock::DrawingLock(QWidget* widget)
-    // Inside another lock of the same widget (an entry shown while a search fills the view), the
-    // outer lock stays in charge of resuming the drawing.
-    : m_locked(!drawinglock::lockedWindow() && drawinglock::LockWindowUpdate(widget))
-{}
-
-DrawingLock::~DrawingLock()
-{
-    if (m_locked)
-        drawinglock::LockWindowUpdate(nullptr);
-}
 
 void showEntry(TTntRichEdit& view, QStringView term, QStringView storedTranslation)
 {

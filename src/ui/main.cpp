@@ -1,5 +1,5 @@
-#include "BilimorU.h"
-#include "startup.h"
+#include "ui/BilimorU.h"
+#include "ui/startup.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
-#include "searchview.h"
+#include "ui/searchview.h"
 
-#include "entry.h"
-#include "tntrichedit.h"
+#include "lookup/entry.h"
+#include "platform/widgets/tntrichedit.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,8 +1,9 @@
-#include "startup.h"
+#include "ui/startup.h"
 
-#include "BilimorU.h"
-#include "about.h"
-#include "application.h"
+#include "platform/ticks.h"
+#include "platform/widgets/application.h"
+#include "ui/BilimorU.h"
+#include "ui/about.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr int kPollMilliseconds = 10;
-const QString kApplicationTitle = QStringLiteral("Кевортан");
 
 } // namespace
 
@@ -41,12 +41,12 @@ std::unique_ptr<TForm1> startBilimor(const std::function<std::unique_ptr<TForm1>
     // it), which is also the class that its windows report to the window system: the X11
     // platform reads it once, for WM_CLASS, when the first window is made, so it comes before the
     // splash. It is not set as a display name of its own, which X11 would append to every caption.
-    QCoreApplication::setApplicationName(kApplicationTitle);
+    QCoreApplication::setApplicationName(kApplicationName.toString());
 
     auto splash = std::make_unique<TForm3>();
     splash->showAsSplash();
     const quint32 start = application::GetTickCount();
-    application::setTitle(kApplicationTitle);
+    application::setTitle(kApplicationName.toString());
 
     std::unique_ptr<TForm1> form;
     try {

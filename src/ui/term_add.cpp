@@ -1,38 +1,27 @@
-#include "term_add.h"
+#include "ui/term_add.h"
 
-#include "BilimorU.h"
-#include "application.h"
-#include "userterms.h"
+#include "dictionary/entryline.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/messagebox.h"
+#include "userterms/userterms.h"
 
-TForm2::TForm2(TForm1& main) : TForm(&main), m_main(main)
+TForm2::TForm2(QWidget* parent, Context context) : TForm(parent), m_context(std::move(context))
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Добавление термина/Термин кошуу"));
     setFixedSize(326, 205);
-    QFont font(main.UIFontName());
+    QFont font(m_context.fontName);
     font.setPixelSize(11);
     setFont(font);
 
-    TntLabel1 = new TTntLabel(QStringLiteral("Термин"), this);
-    TntLabel1->setObjectName(QStringLiteral("TntLabel1"));
-    TntLabel1->setGeometry(5, 2, 39, 13);
+    TntLabel1 = placed(new TTntLabel(QStringLiteral("Термин"), this), "TntLabel1", {5, 2, 39, 13});
     TntLabel1->adjustSize(); // labels take the size of their text
-    TntEdit1 = new TTntEdit(this);
-    TntEdit1->setObjectName(QStringLiteral("TntEdit1"));
-    TntEdit1->setGeometry(5, 18, 313, 21);
-    TntLabel2 = new TTntLabel(QStringLiteral("Которулушу/Перевод"), this);
-    TntLabel2->setObjectName(QStringLiteral("TntLabel2"));
-    TntLabel2->setGeometry(5, 50, 108, 13);
+    TntEdit1 = placed(new TTntEdit(this), "TntEdit1", {5, 18, 313, 21});
+    TntLabel2 = placed(new TTntLabel(QStringLiteral("Которулушу/Перевод"), this), "TntLabel2", {5, 50, 108, 13});
     TntLabel2->adjustSize();
-    TntMemo1 = new TTntMemo(this);
-    TntMemo1->setObjectName(QStringLiteral("TntMemo1"));
-    TntMemo1->setGeometry(5, 66, 313, 89);
-    Button1 = new TButton(QStringLiteral("ОК"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(120, 168, 75, 25);
-    Button2 = new TButton(QStringLiteral("Закрыть"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(240, 168, 75, 25);
+    TntMemo1 = placed(new TTntMemo(this), "TntMemo1", {5, 66, 313, 89});
+    Button1 = placed(new TButton(QStringLiteral("ОК"), this), "Button1", {120, 168, 75, 25});
+    Button2 = placed(new TButton(QStringLiteral("Закрыть"), this), "Button2", {240, 168, 75, 25});
     Button2->setCancel(true);
 
     setTabOrder(TntEdit1, TntMemo1);
@@ -48,22 +37,21 @@ TForm2::TForm2(TForm1& main) : TForm(&main), m_main(main)
 
 void TForm2::Button1Click(QObject*)
 {
-    m_main.AddedTerm.clear();
+    m_context.addedTerm.clear();
     const QString typed = userterms::trimmedTerm(TntEdit1->Text());
     if (typed.size() < 2 || TntMemo1->Text().size() < 2)
         return;
     const QString translation = userterms::translationOf(TntMemo1->Lines());
-    const auto refusal = userterms::refusal(
-        typed, translation, [this](QStringView term) { return m_main.vords->findStringExact(term) != -1; });
+    const auto refusal = userterms::refusal(typed, translation, m_context.termExists);
     if (refusal) {
         application::showMessage(*refusal);
         return;
     }
     const QString term = userterms::capitalised(typed);
-    const QString line = term + u'|' + translation;
+    const QString line = entryline::compose(term, translation);
     // A write that fails after the term was taken still has the main window look it up when the
     // dialog is closed; a read that fails leaves nothing to look up.
-    userterms::appendLine(m_main.store().userTermsPath(), line, [&] { m_main.AddedTerm = term; });
+    userterms::appendLine(m_context.userTermsPath, line, [&] { m_context.addedTerm = term; });
     close();
 }
 

@@ -1,30 +1,43 @@
 #pragma once
 
-#include "controls.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/edits.h"
 
-class TForm1;
+#include <QString>
+#include <QStringView>
 
-// The dialog in which the user types a new term and its translation. OK appends the term to
-// the user terms file and closes the dialog; a term that the main list already holds or that
-// cannot be stored as typed, an empty translation, or a file that cannot be read or written
-// keeps it open.
+#include <functional>
+
+// The add-term dialog ("Добавление термина/Термин кошуу"): the user types a new term and its
+// translation. OK appends the term to the user terms file and closes the dialog; a term that the
+// main list already holds or that cannot be stored as typed, an empty translation, or a file that
+// cannot be read or written keeps it open.
 class TForm2 : public TForm
 {
     Q_OBJECT
 
 public:
-    explicit TForm2(TForm1& main);
+    // What the dialog needs of the main window.
+    struct Context
+    {
+        std::function<bool(QStringView term)> termExists; // whether the main list holds it, case aside
+        QString userTermsPath;
+        QString fontName;   // the interface font's face (UIFontName)
+        QString& addedTerm; // where the stored term goes (AddedTerm): emptied on OK, set once stored
+    };
 
-    void Button1Click(QObject* Sender);
-    void Button2Click(QObject* Sender);
+    TForm2(QWidget* parent, Context context);
 
-    TTntLabel* TntLabel1;
-    TTntEdit* TntEdit1;
-    TTntLabel* TntLabel2;
-    TTntMemo* TntMemo1;
-    TButton* Button1;
-    TButton* Button2;
+    void Button1Click(QObject* Sender); // OK: checks the term and stores it
+    void Button2Click(QObject* Sender); // Закрыть (and Esc): closes the dialog
+
+    TTntLabel* TntLabel1; // the caption "Термин"
+    TTntEdit* TntEdit1;   // the term
+    TTntLabel* TntLabel2; // the caption "Которулушу/Перевод"
+    TTntMemo* TntMemo1;   // the translation, a line of the memo a line of the translation
+    TButton* Button1;     // ОК
+    TButton* Button2;     // Закрыть, the cancel button
 
 private:
-    TForm1& m_main;
+    Context m_context;
 };

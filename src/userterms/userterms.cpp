@@ -1,9 +1,10 @@
-#include "userterms.h"
+#include "userterms/userterms.h"
 
-#include "collation.h"
-#include "errors.h"
-#include "textservices.h"
-#include "tntstringlist.h"
+#include "dictionary/entryline.h"
+#include "platform/collation.h"
+#include "platform/errors.h"
+#include "platform/textservices.h"
+#include "platform/tntstringlist.h"
 
 #include <QFileInfo>
 
@@ -38,9 +39,9 @@ QString trimmedTerm(QStringView typed)
 std::optional<QString> refusal(QStringView term, QStringView translation,
                                const std::function<bool(QStringView term)>& isListed)
 {
-    if (term.contains(u'|'))
+    if (term.contains(entryline::kTermEnd))
         return kBarInTerm.toString();
-    if (term.contains(u'\t'))
+    if (term.contains(entryline::kLineBreak))
         return kTabInTerm.toString();
     if (isListed(term))
         return kTermListed.toString();
@@ -52,7 +53,7 @@ std::optional<QString> refusal(QStringView term, QStringView translation,
 
 QString translationOf(const QStringList& lines)
 {
-    return lines.join(u'\t');
+    return entryline::joinTranslation(lines);
 }
 
 void appendLine(const QString& path, const QString& line, const std::function<void()>& beforeWrite)
@@ -85,12 +86,12 @@ void deleteTerm(const QString& path, const std::optional<Entry>& selected, const
         // Deleting the user's entry rewrites the file, which must then be whole; a dictionary
         // entry writes nothing, whatever state the file is in.
         refuseToRewriteDamaged(lines, path);
-        const QString wanted = selected->term + u'|' + selected->translation;
+        const QString wanted = entryline::compose(selected->term, selected->translation);
         // A line removed brings the next one to its place, which is examined next.
         qsizetype i = 0;
         while (i < lines.count()) {
             const QStringView line = lines.at(i);
-            if (!line.contains(u'|') || collation.compare(line, wanted) != 0) {
+            if (!entryline::parse(line) || collation.compare(line, wanted) != 0) {
                 ++i;
                 continue;
             }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "richlayout.h"
-#include "richtext.h"
+#include "platform/widgets/richlayout.h"
+#include "platform/widgets/richtext.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>

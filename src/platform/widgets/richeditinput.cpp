@@ -2,7 +2,7 @@
 // and the context menu. As in a read-only text view, the caret moves with the keys but is not
 // drawn.
 
-#include "tntrichedit.h"
+#include "platform/widgets/tntrichedit.h"
 
 #include <QApplication>
 #include <QClipboard>

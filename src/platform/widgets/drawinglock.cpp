@@ -1,4 +1,4 @@
-#include "drawinglock.h"
+#include "platform/widgets/drawinglock.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -31,3 +31,15 @@ QWidget* lockedWindow()
 }
 
 } // namespace drawinglock
+
+DrawingLock::DrawingLock(QWidget* widget)
+    // Inside another lock of the same widget (an entry shown while a search fills the view), the
+    // outer lock stays in charge of resuming the drawing.
+    : m_locked(!drawinglock::lockedWindow() && drawinglock::LockWindowUpdate(widget))
+{}
+
+DrawingLock::~DrawingLock()
+{
+    if (m_locked)
+        drawinglock::LockWindowUpdate(nullptr);
+}

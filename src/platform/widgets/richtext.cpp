@@ -1,4 +1,4 @@
-#include "richtext.h"
+#include "platform/widgets/richtext.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "richlayout.h"
+#include "platform/widgets/richlayout.h"
 
 #include <QFontMetricsF>
 #include <QTextCharFormat>
@@ -313,7 +313,7 @@ qsizetype RichLayout::positionAt(QPointF point)
     return m_text.paragraphStart(piece.paragraph) + piece.from + offset;
 }
 
-QRectF RichLayout::caretRect(qsizetype position)
+RichLayout::LinePlace RichLayout::linePlace(qsizetype position)
 {
     const int u = unitOf(position);
     const QTextLayout& laid = layout(u);
@@ -322,7 +322,14 @@ QRectF RichLayout::caretRect(qsizetype position)
     QTextLine line = laid.lineForTextPosition(offset);
     if (!line.isValid())
         line = laid.lineAt(laid.lineCount() - 1);
-    return {kMargin + line.cursorToX(offset), double(top(u)) + line.y(), 1.0, double(lineHeight(line))};
+    return {u, offset, line};
+}
+
+QRectF RichLayout::caretRect(qsizetype position)
+{
+    const LinePlace place = linePlace(position);
+    const QTextLine& line = place.line;
+    return {kMargin + line.cursorToX(place.offset), double(top(place.unit)) + line.y(), 1.0, double(lineHeight(line))};
 }
 
 qint64 RichLayout::scrollY()
@@ -426,13 +433,7 @@ void RichLayout::scrollLines(qint64 lines)
 void RichLayout::reveal(qsizetype position)
 {
     settle();
-    const int u = unitOf(position);
-    const QTextLayout& laid = layout(u);
-    const Unit piece = unit(u);
-    const int offset = int(position - m_text.paragraphStart(piece.paragraph) - piece.from);
-    QTextLine line = laid.lineForTextPosition(offset);
-    if (!line.isValid())
-        line = laid.lineAt(laid.lineCount() - 1);
+    const auto [u, offset, line] = linePlace(position);
     const qint64 lineTop = qint64(line.y());
     const qint64 lineBottom = lineTop + lineHeight(line);
     if (u < m_top.unit || (u == m_top.unit && lineTop < m_top.offset)) {
@@ -444,7 +445,7 @@ void RichLayout::reveal(qsizetype position)
     // last line with the document's margin.
     if (top(u) + lineBottom - scrollY() <= m_viewHeight)
         return;
-    if (u + 1 == unitCount() && line.lineNumber() + 1 == laid.lineCount()) {
+    if (u + 1 == unitCount() && line.lineNumber() + 1 == layout(u).lineCount()) {
         showEnd();
         return;
     }

@@ -18,3 +18,17 @@ bool LockWindowUpdate(QWidget* widget);
 QWidget* lockedWindow();
 
 } // namespace drawinglock
+
+// Suspends the drawing of a widget for the life of the guard, when no other widget's drawing is
+// suspended, and resumes it on every way out.
+class DrawingLock
+{
+public:
+    explicit DrawingLock(QWidget* widget);
+    ~DrawingLock();
+    DrawingLock(const DrawingLock&) = delete;
+    DrawingLock& operator=(const DrawingLock&) = delete;
+
+private:
+    bool m_locked;
+};

@@ -1,4 +1,4 @@
-#include "tntrichedit.h"
+#include "platform/widgets/tntrichedit.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "heighttree.h"
-#include "richtext.h"
+#include "platform/widgets/heighttree.h"
+#include "platform/widgets/richtext.h"
 
 #include <QFont>
 #include <QRectF>
@@ -117,8 +117,16 @@ private:
     void placeTop(int u, qint64 offset);
     void showEnd();
     const LongParagraph* longBefore(int paragraph) const;
-    int firstUnitIn(
-        int paragraph) const; // without bringing the units up to date first // the last long paragraph at or before
+    // The first unit of a paragraph, without bringing the units up to date first.
+    int firstUnitIn(int paragraph) const;
+    // The unit that holds a position, the position's offset in that unit, and its line there.
+    struct LinePlace
+    {
+        int unit;
+        int offset;
+        QTextLine line;
+    };
+    LinePlace linePlace(qsizetype position);
 
     const RichText& m_text;
     bool m_configured = false;

@@ -1,0 +1,141 @@
+#include "lookup/indexeddictionary.h"
+
+#include <QMutex>
+#include <QPromise>
+#include <QThreadPool>
+
+namespace lookup {
+namespace {
+
+QMutex g_hookMutex;
+std::function<void()> g_buildHook;
+
+// Runs work(promise) on a thread of the global pool and gives its result through the future,
+// whose end (unlike that of a std::async future) never waits for the work. Cancelling the future
+// makes promise.isCanceled() true; work that has not started then does not run.
+template <typename T, typename Work> QFuture<T> runOnPool(Work work)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    QFuture<T> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+        if (!promise->isCanceled())
+            promise->addResult(work(*promise));
+        promise->finish();
+    });
+    return future;
+}
+
+// The indexes of a dictionary, or null when the build was cancelled or failed (out of memory,
+// say): the lookup and the search then go through the list.
+std::shared_ptr<const Indexes> buildIndexes(const Dictionary& dictionary,
+                                            const QPromise<std::shared_ptr<const Indexes>>& build)
+{
+    try {
+        const TTntStringList& terms = dictionary.TermList();
+        if (build.isCanceled())
+            return nullptr;
+        ExactSearchIndex exact(terms);
+        if (build.isCanceled())
+            return nullptr;
+        PrefixIndex prefix(terms);
+        if (build.isCanceled())
+            return nullptr;
+        SearchIndex search(terms, dictionary.TranslationList());
+        return std::make_shared<const Indexes>(Indexes{std::move(exact), std::move(prefix), std::move(search)});
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+IndexedDictionary::IndexedDictionary(QString folder) : m_store(std::move(folder))
+{}
+
+IndexedDictionary::~IndexedDictionary()
+{
+    m_build.cancel();
+}
+
+void IndexedDictionary::setBuildHook(std::function<void()> hook)
+{
+    const QMutexLocker lock(&g_hookMutex);
+    g_buildHook = std::move(hook);
+}
+
+LoadResult IndexedDictionary::load(bool isUnicodePlatform)
+{
+    LoadResult result = m_store.load_dic(isUnicodePlatform);
+    if (result.dictionary)
+        startBuild();
+    return result;
+}
+
+void IndexedDictionary::startBuild()
+{
+    m_build.cancel();
+    m_build = runOnPool<std::shared_ptr<const Indexes>>(
+        [dictionary = m_store.dictionary()](const QPromise<std::shared_ptr<const Indexes>>& build) {
+            std::function<void()> hook;
+            {
+                const QMutexLocker lock(&g_hookMutex);
+                hook = g_buildHook;
+            }
+            if (hook)
+                hook();
+            return buildIndexes(*dictionary, build);
+        });
+}
+
+std::shared_ptr<const Indexes> IndexedDictionary::readyIndexes() const
+{
+    if (!m_build.isValid() || !m_build.isFinished() || m_build.isCanceled() || m_build.resultCount() == 0)
+        return nullptr;
+    return m_build.result();
+}
+
+void IndexedDictionary::waitForIndexes() const
+{
+    QFuture<std::shared_ptr<const Indexes>> build = m_build; // the same build
+    if (build.isValid())
+        build.waitForFinished();
+}
+
+int IndexedDictionary::findExact(QStringView text) const
+{
+    if (const auto indexes = readyIndexes())
+        return indexes->exact.find(text);
+    return ExactSearchIndex::findByScan(dictionary().TermList(), text);
+}
+
+Result IndexedDictionary::lookUp(QStringView typed) const
+{
+    const TTntStringList& terms = dictionary().TermList();
+    const LetterSections& letters = dictionary().letterSections();
+    if (const auto indexes = readyIndexes()) {
+        return lookup::lookUp(
+            typed, terms, letters, [&](QStringView text) { return indexes->exact.find(text); },
+            [&](int c, int d, QStringView n) { return indexes->prefix.narrow(c, d, n); },
+            [&](QStringView text) { return indexes->prefix.findWhole(text); });
+    }
+    return lookup::lookUp(typed, terms, letters,
+                          [&](QStringView text) { return ExactSearchIndex::findByScan(terms, text); });
+}
+
+QFuture<std::optional<std::vector<bool>>> IndexedDictionary::findHits(const QString& text) const
+{
+    using Hits = std::optional<std::vector<bool>>;
+    return runOnPool<Hits>(
+        [dictionary = m_store.dictionary(), indexes = readyIndexes(), text](const QPromise<Hits>&) -> Hits {
+            try {
+                if (indexes)
+                    return indexes->search.findHits(text);
+                return SearchIndex(dictionary->TermList(), dictionary->TranslationList()).findHits(text);
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        });
+}
+
+} // namespace lookup

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "dictionary/dictionarystore.h"
+#include "lookup/fulltextsearch.h"
+#include "lookup/incrementallookup.h"
+#include "lookup/prefixindex.h"
+#include "platform/exactsearch.h"
+
+#include <QFuture>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Who owns the term list and its indexes, and when they are ready.
+//
+// The main window owns one IndexedDictionary, and with it everything of the loaded dictionary:
+//
+//  - The DictionaryStore inside reads the dictionary file and the user terms file. Each load that
+//    gets far enough makes one Dictionary value (the terms, the translations, the letter
+//    sections), which replaces the previous one when load() returns. It never changes
+//    afterwards, so the list box, a running search and the index build share it safely, also
+//    across threads, while a later load makes the next one.
+//
+//  - The Indexes of that dictionary (the whole-term search, the narrowing of the lookup, and the
+//    full-text search) are built together after each load, in one task on a thread of Qt's
+//    global pool. They are ready some time after the load (about half a second at a million
+//    entries), or never, when the build fails (out of memory, say).
+//
+// The rule for using them is here and nowhere else: "ready or scan". Every question below is
+// answered from the indexes when they are ready, and otherwise by going through the list, with
+// the same answer either way. Nothing waits for a build on the window thread: a load while a
+// build runs cancels that build and drops its result without waiting for it, and so does the
+// end of the owner.
+namespace lookup {
+
+struct Indexes
+{
+    ExactSearchIndex exact; // whole terms, letter case aside
+    PrefixIndex prefix;     // the narrowing, and whole terms with е and ё as one letter
+    SearchIndex search;     // the full-text search
+};
+
+class IndexedDictionary
+{
+public:
+    // folder: the folder that holds the dictionary file and the user terms file.
+    explicit IndexedDictionary(QString folder);
+    ~IndexedDictionary();
+    IndexedDictionary(const IndexedDictionary&) = delete;
+    IndexedDictionary& operator=(const IndexedDictionary&) = delete;
+
+    // Loads the dictionary again (see DictionaryStore::load_dic). When that gives a new
+    // dictionary, the build of the old one's indexes is abandoned and that of the new one's begins.
+    LoadResult load(bool isUnicodePlatform);
+
+    const DictionaryStore& store() const { return m_store; }
+    const Dictionary& dictionary() const { return *m_store.dictionary(); }
+    const std::shared_ptr<const Dictionary>& sharedDictionary() const { return m_store.dictionary(); }
+
+    // The indexes of the current dictionary once they are ready; null until then.
+    std::shared_ptr<const Indexes> readyIndexes() const;
+    // Waits until the current build has ended. For tests and benchmarks: the program never waits.
+    void waitForIndexes() const;
+
+    // The first term that equals text as a whole, letter case aside; -1 when there is none.
+    int findExact(QStringView text) const;
+    // Where the list goes when the lookup edit's text becomes `typed` (see lookup::lookUp).
+    Result lookUp(QStringView typed) const;
+    // The entries that hold the text (hits[i] for entry i), found on a thread of the pool. No
+    // value when the matching failed. Cancelling or dropping the future abandons the matching.
+    QFuture<std::optional<std::vector<bool>>> findHits(const QString& text) const;
+
+    // Seam for tests: a function that every build runs first, on the build's thread; an empty
+    // one removes it.
+    static void setBuildHook(std::function<void()> hook);
+
+private:
+    void startBuild();
+
+    DictionaryStore m_store;
+    QFuture<std::shared_ptr<const Indexes>> m_build;
+};
+
+} // namespace lookup
