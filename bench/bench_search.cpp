@@ -212,7 +212,10 @@ int main(int argc, char* argv[])
             sinceTick.start();
             tick.start();
             form.SpeedButton2Click(SpeedButton2);
+            QElapsedTimer painting;
+            painting.start();
             QCoreApplication::processEvents(); // the first paint of the results
+            const double firstPaint = painting.nsecsElapsed() / 1e6;
             if (sinceTick.nsecsElapsed() / 1e6 > longestWait) {
                 longestWait = sinceTick.nsecsElapsed() / 1e6;
                 longestAt = QStringLiteral("at the first paint");
@@ -239,9 +242,10 @@ int main(int argc, char* argv[])
                 frame(int(qint64(bar->maximum()) * step / kSteps));
             out << QString::asprintf(
                 "%s: %.0f ms, progress shown %d times, events handled %d times, longest wait "
-                "for events %.0f ms (%s); scrolling to line %d of %d and back, slowest frame %.1f ms\n",
+                "for events %.0f ms (%s), the first paint %.0f ms; scrolling to line %d of %d and back, slowest "
+                "frame %.1f ms\n",
                 qPrintable(TntStatusBar1->panelText(1)), total, application::processMessagesCount() - dispatchedBefore,
-                ticks, longestWait, qPrintable(longestAt), lastTop, perevod->LinesCount(), slowest);
+                ticks, longestWait, qPrintable(longestAt), firstPaint, lastTop, perevod->LinesCount(), slowest);
             out.flush();
             ok = ok && longestWait <= 50 && slowest <= 50;
         }

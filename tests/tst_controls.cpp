@@ -336,6 +336,20 @@ void TestControls::statusBarPanels()
     QCOMPARE(bar.panelWidth(0), 186);
     bar.setPanelText(0, QString());
     QCOMPARE(bar.panelWidth(0), 186);
+
+    // The widths follow the font: a larger font widens the panel that holds a long text.
+    bar.setPanelText(0, u"Термин 64487, всего 1000000"_qs);
+    QFont larger = bar.font();
+    larger.setPointSize(larger.pointSize() * 2);
+    bar.setFont(larger);
+    QCOMPARE(bar.panelWidth(0), bar.fontMetrics().horizontalAdvance(bar.panelText(0)) + 7);
+
+    // A text set on the last panel counts once another panel follows it.
+    TTntStatusBar grown;
+    grown.setPanelWidths({50});
+    grown.setPanelText(0, u"Термин 64487, всего 1000000"_qs);
+    grown.setPanelWidths({50, 50});
+    QCOMPARE(grown.panelWidth(0), grown.fontMetrics().horizontalAdvance(grown.panelText(0)) + 7);
 }
 
 void TestControls::labelTextIsPlain()

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTest>
 
@@ -131,6 +132,10 @@ private Q_SLOTS:
     void onlyWhatIsShownIsLaidOut();
     void estimatedHeightsCorrectedWithoutJumps();
     void selectionAndCopyAcrossParagraphsNeverLaidOut();
+    void groupHeightsAgreeWithTheirUnits_data();
+    void groupHeightsAgreeWithTheirUnits();
+    void selectAndCopyAcrossGroups_data();
+    void selectAndCopyAcrossGroups();
     void selectWithMouseAndKeys();
     void megabyteWord();
     void drawingLockOneWidgetAtATime();
@@ -834,10 +839,13 @@ void TestRichEdit::onlyWhatIsShownIsLaidOut()
     for (int u = 0; u < shown; ++u)
         QVERIFY(layout.isLaidOut(u));
     QVERIFY(!layout.isLaidOut(shown + 1));
+    // Heights of their own only for the paragraphs near what is shown.
+    QVERIFY2(layout.openedUnits() <= 2 * RichLayout::kGroupSize, qPrintable(QString::number(layout.openedUnits())));
 
     // The end, and the units above it that fill the view; nothing between.
     layout.setScrollY(layout.maxScrollY());
     QCOMPARE(layout.scrollY(), layout.maxScrollY());
+    QVERIFY2(layout.openedUnits() <= 4 * RichLayout::kGroupSize, qPrintable(QString::number(layout.openedUnits())));
     QVERIFY(layout.isLaidOut(layout.unitCount() - 1));
     QVERIFY(layout.isLaidOut(layout.topUnit()));
     QVERIFY(layout.topUnit() > 100000 - 30);
@@ -933,6 +941,152 @@ void TestRichEdit::selectionAndCopyAcrossParagraphsNeverLaidOut()
     QCOMPARE(edit.selLength(), edit.textLength());
     edit.copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+}
+
+void TestRichEdit::groupHeightsAgreeWithTheirUnits_data()
+{
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<int>("width");
+    QTest::addRow("wrapped") << true << 300;
+    QTest::addRow("wrapped, narrow") << true << 60;
+    QTest::addRow("not wrapped") << false << 300;
+}
+
+void TestRichEdit::groupHeightsAgreeWithTheirUnits()
+{
+    // Most paragraphs nearly fill a line, so that a group of them is estimated higher than its
+    // units are: it shrinks when its units get heights of their own. Their letters are wide, and
+    // they wrap to more lines than their lengths let one guess once laid out. Every seventh
+    // paragraph is of several lines, and every third group ends with a paragraph long enough to
+    // be cut into units.
+    QFETCH(bool, wrap);
+    QFETCH(int, width);
+    constexpr int kGroup = RichLayout::kGroupSize;
+    const int nearlyALine =
+        int(0.95 * (width - 2 * RichLayout::kMargin) / QFontMetricsF(QApplication::font()).averageCharWidth());
+    RichText text;
+    auto append = [&text, nearlyALine](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const QString number = QString::number(i).rightJustified(5, u'0');
+            if (i % kGroup == kGroup - 1 && i / kGroup % 3 == 1)
+                text.append(QString(3 * RichLayout::kUnitLength, QChar(u'ж')), {});
+            else if (i % 7 == 0)
+                text.append(QString(QString(200, QChar(u'Ш')) + number), {});
+            else
+                text.append(QString(QString(std::max(nearlyALine - 5, 1), QChar(u'Ш')) + number), {});
+            text.appendBreak({});
+        }
+    };
+    append(0, 40 * kGroup + 10);
+    RichLayout layout(text);
+    layout.setGeometry(QApplication::font(), width, wrap, 96);
+    layout.setViewHeight(150);
+
+    // Places where no unit has a height of its own yet are found in the units that cover them.
+    {
+        RichLayout fresh(text);
+        fresh.setGeometry(QApplication::font(), width, wrap, 96);
+        const qint64 estimatedHeight = fresh.documentHeight();
+        for (int i = 1; i < 20; ++i) {
+            const qint64 y = estimatedHeight * i / 20;
+            const int u = fresh.unitAtY(y);
+            QVERIFY2(fresh.top(u) <= y && y < fresh.top(u) + fresh.height(u),
+                     qPrintable(u"%1: %2 + %3"_qs.arg(y).arg(fresh.top(u)).arg(fresh.height(u))));
+        }
+    }
+
+    // Around what the view shows, every unit starts where the one before it ends, and is found
+    // at its own top.
+    auto checkView = [&layout] {
+        QVERIFY(layout.scrollY() >= 0 && layout.scrollY() <= layout.maxScrollY());
+        QCOMPARE(layout.scrollY(), layout.top(layout.topUnit()) - layout.topUnitY());
+        const int first = std::max(layout.topUnit() - 1, 0);
+        const int last = std::min(layout.unitAtY(layout.scrollY() + layout.viewHeight()) + 1, layout.unitCount() - 1);
+        for (int u = first; u <= last; ++u) {
+            QCOMPARE(layout.unitAtY(layout.top(u)), u);
+            if (u < last)
+                QCOMPARE(layout.top(u + 1), layout.top(u) + layout.height(u));
+        }
+    };
+    layout.settle();
+    checkView();
+    layout.setScrollY(layout.maxScrollY() / 2);
+    checkView();
+    layout.setScrollY(layout.maxScrollY());
+    checkView();
+    QVERIFY2(layout.openedUnits() < 8 * kGroup, qPrintable(QString::number(layout.openedUnits())));
+
+    // More paragraphs while the end is shown: into the last group, whose units have heights of
+    // their own already, and beyond it.
+    const int last = text.paragraphCount() - 1;
+    append(text.paragraphCount(), text.paragraphCount() + kGroup + 20);
+    layout.textChanged(last);
+    layout.setScrollY(layout.maxScrollY());
+    checkView();
+    QCOMPARE(layout.unitAtY(layout.documentHeight() - 1), layout.unitCount() - 1);
+    layout.setScrollY(layout.maxScrollY() / 3);
+    checkView();
+
+    // Every unit given a height of its own, then every unit laid out: the units follow one
+    // another without gaps, and the document is as high as they are.
+    for (const bool laidOut : {false, true}) {
+        qint64 y = RichLayout::kMargin;
+        for (int u = 0; u < layout.unitCount(); ++u) {
+            if (laidOut)
+                layout.layout(u);
+            QCOMPARE(layout.top(u), y);
+            y += layout.height(u);
+        }
+        QCOMPARE(layout.documentHeight(), y + RichLayout::kMargin);
+        for (int u = 0; u < layout.unitCount(); ++u)
+            QCOMPARE(layout.unitAtY(layout.top(u)), u);
+    }
+}
+
+void TestRichEdit::selectAndCopyAcrossGroups_data()
+{
+    QTest::addColumn<bool>("wrap");
+    QTest::addRow("wrapped") << true;
+    QTest::addRow("not wrapped") << false;
+}
+
+void TestRichEdit::selectAndCopyAcrossGroups()
+{
+    // A drag from the last paragraph of one group of heights into the first of the next, the
+    // next group coming into view for the first time.
+    QFETCH(bool, wrap);
+    TTntRichEdit edit;
+    edit.setWordWrap(wrap);
+    edit.resize(300, 150);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QString expected;
+    for (int i = 0; i < 3 * RichLayout::kGroupSize; ++i) {
+        const QString line =
+            (i % 5 == 0 ? QString(60, QChar(u'Ш')) + u' ' : QString()) + u"строка "_qs + QString::number(i);
+        edit.LinesAddStyled(line, {i % 3 == 0, std::nullopt, i % 3 == 1});
+        expected += line + u"\r\n";
+    }
+    edit.setSelStart(0);
+    edit.viewport()->repaint();
+
+    constexpr int kLast = RichLayout::kGroupSize - 1; // of the first group
+    edit.setSelStart(edit.LineIndex(kLast + 1));
+    edit.viewport()->repaint();
+    const int from = edit.LineIndex(kLast) + 2;
+    const int to = edit.LineIndex(kLast + 1) + 3;
+    const QPoint start = edit.posFromChar(from) + QPoint(1, 3);
+    const QPoint end = edit.posFromChar(to) + QPoint(1, 3);
+    QVERIFY2(start.y() > 0 && start.y() < end.y() && end.y() < edit.viewport()->height(),
+             qPrintable(u"%1 %2"_qs.arg(start.y()).arg(end.y())));
+    QTest::mousePress(edit.viewport(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(edit.viewport(), end);
+    QTest::mouseRelease(edit.viewport(), Qt::LeftButton, {}, end);
+    QCOMPARE(edit.selStart(), from);
+    QCOMPARE(edit.selText(), expected.mid(from, to - from));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&edit, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected.mid(from, to - from).replace(u"\r\n"_qs, u"\n"_qs));
 }
 
 void TestRichEdit::selectWithMouseAndKeys()

@@ -19,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScopedValueRollback>
 
@@ -270,18 +271,30 @@ void TForm1::SpeedButton2Click(QObject*)
         else
             search.setHits(matching.takeResult());
         // Between the entries, as the percentage grows, the window handles events; should the
-        // text change meanwhile, the rest is matched against the new text.
+        // text change meanwhile, the rest is matched against the new text. A percent of a very
+        // large list can hold thousands of hits, so events are also handled whenever 20 ms have
+        // gone by without: the window answers throughout.
+        QElapsedTimer sinceEvents;
+        sinceEvents.start();
+        const auto followText = [&] {
+            sinceEvents.restart();
+            if (!search.cancelled())
+                search.setText(TntEdit1->Text());
+        };
         const auto showProgress = [&](int percent) {
             progress->setValue(percent);
             application::processMessages();
-            if (!search.cancelled())
-                search.setText(TntEdit1->Text());
+            followText();
         };
         const Dictionary& entries = search.dictionary();
         for (qsizetype p = search.next(showProgress); p != -1; p = search.next(showProgress)) {
             ++hits;
             appendResultBlock(*perevod, entries.TermList().at(p), entries.TranslationList().at(p));
             TntStatusBar1->setPanelText(1, u"Выполняется поиск... Найдено " + QString::number(hits));
+            if (sinceEvents.elapsed() >= 20) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+                followText();
+            }
         }
         progress.reset();
         // The results show from their beginning.

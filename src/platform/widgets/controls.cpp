@@ -21,6 +21,7 @@ void TTntStatusBar::setPanelWidths(const QList<int>& widths)
     m_panels.resize(widths.size());
     for (qsizetype i = 0; i < widths.size(); ++i)
         m_panels[i].width = widths[i];
+    measureTexts();
     update();
 }
 
@@ -28,8 +29,11 @@ void TTntStatusBar::setPanelText(int i, const QString& text)
 {
     if (i < 0 || i >= m_panels.size() || m_panels[i].text == text)
         return;
+    // A search sets a panel's text at every hit: the text is measured once here, and not at all
+    // for the last panel, whose width does not depend on it.
     const int widthBefore = panelWidth(i);
     m_panels[i].text = text;
+    m_panels[i].textWidth = i == m_panels.size() - 1 || text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(text);
     if (panelWidth(i) == widthBefore)
         update(panelRect(i));
     else
@@ -53,7 +57,16 @@ int TTntStatusBar::fittedWidth(int i) const
     const Panel& panel = m_panels[i];
     if (panel.text.isEmpty())
         return panel.width;
-    return std::max(panel.width, fontMetrics().horizontalAdvance(panel.text) + kPanelTextMargins);
+    return std::max(panel.width, panel.textWidth + kPanelTextMargins);
+}
+
+void TTntStatusBar::measureTexts()
+{
+    for (qsizetype i = 0; i < m_panels.size(); ++i) {
+        Panel& panel = m_panels[i];
+        panel.textWidth =
+            i == m_panels.size() - 1 || panel.text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(panel.text);
+    }
 }
 
 QRect TTntStatusBar::panelRect(int i) const
@@ -70,8 +83,10 @@ QRect TTntStatusBar::panelRect(int i) const
 void TTntStatusBar::changeEvent(QEvent* event)
 {
     // The panels fit their texts in the new font.
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        measureTexts();
         update();
+    }
     QWidget::changeEvent(event);
 }
 

@@ -49,9 +49,12 @@ private:
     {
         int width = 50; // the least width
         QString text;
+        int textWidth = 0; // of the text in the current font; the last panel's is not needed
     };
     // The width of panel i, the last one aside.
     int fittedWidth(int i) const;
+    // Measures the texts again: the panels, or the font, have changed.
+    void measureTexts();
 
     QList<Panel> m_panels;
 };

@@ -45,7 +45,7 @@ bool RichLayout::setGeometry(const QFont& font, int width, bool wrap, double dpi
     m_charWidth = QFontMetricsF(m_font).averageCharWidth();
 
     // The paragraph at the top stays there.
-    const int paragraph = m_heights.count() > 0 ? unit(m_top.unit).paragraph : 0;
+    const int paragraph = m_groups.count() > 0 ? unit(m_top.unit).paragraph : 0;
     const bool atStart = m_top.unit == 0 && m_top.offset < 0;
     reset();
     if (!atStart)
@@ -56,8 +56,9 @@ bool RichLayout::setGeometry(const QFont& font, int width, bool wrap, double dpi
 void RichLayout::reset()
 {
     m_syncedParagraphs = 0;
-    m_heights.clear();
-    m_laidOut = {};
+    m_groups.clear();
+    m_pieces = {};
+    m_openedUnits = 0;
     m_long.clear();
     m_cache.clear();
     m_top = {};
@@ -82,41 +83,63 @@ void RichLayout::restyled(int firstParagraph, int lastParagraph)
             m_cache.erase(u);
     }
     // The heights found stay as estimates until the units are laid out again.
-    for (int u = first; u < end; ++u)
-        m_laidOut[size_t(u)] = false;
+    for (int group = firstParagraph / kGroupSize; group <= lastParagraph / kGroupSize && group < m_groups.count();
+         ++group) {
+        const int base = firstUnitOfGroup(group);
+        std::vector<Piece>& pieces = m_pieces[size_t(group)];
+        for (int u = std::max(first, base); u < end && u - base < int(pieces.size()); ++u)
+            pieces[size_t(u - base)].laidOut = false;
+    }
 }
 
 void RichLayout::sync()
 {
-    if (m_syncedParagraphs >= m_text.paragraphCount() && m_heights.count() > 0)
+    const int paragraphs = m_text.paragraphCount();
+    if (m_syncedParagraphs >= paragraphs && m_groups.count() > 0)
         return;
     // The units of the paragraphs from the first that changed on are made again.
-    const int from = std::min(m_syncedParagraphs, m_text.paragraphCount() - 1);
-    const int firstUnit = m_heights.count() > 0 && from > 0 ? firstUnitIn(from) : 0;
+    const int from = m_groups.count() > 0 ? std::min(m_syncedParagraphs, paragraphs - 1) : 0;
     while (!m_long.empty() && m_long.back().paragraph >= from)
         m_long.pop_back();
-    m_heights.truncate(firstUnit);
-    m_laidOut.resize(size_t(firstUnit));
+    if (m_wrap) {
+        for (const int paragraph : m_text.longParagraphs(from))
+            cut(paragraph);
+    }
+    const int firstUnit = firstUnitIn(from);
     for (auto it = m_cache.begin(); it != m_cache.end();)
         it = it->first >= firstUnit ? m_cache.erase(it) : std::next(it);
+
+    // The group of the first paragraph that changed keeps the heights of the units before it,
+    // should it be open; the groups from it on are estimated anew.
+    const int group = from / kGroupSize;
+    for (size_t g = size_t(group); g < m_pieces.size(); ++g)
+        m_openedUnits -= int(m_pieces[g].size());
+    std::vector<Piece> kept;
+    if (group < int(m_pieces.size()))
+        kept.swap(m_pieces[size_t(group)]);
+    kept.resize(std::min(kept.size(), size_t(firstUnit - firstUnitOfGroup(group))));
+    m_groups.truncate(group);
+    m_pieces.resize(size_t(group));
+    const int groups = (paragraphs + kGroupSize - 1) / kGroupSize;
     std::vector<int> heights;
-    heights.reserve(size_t(m_text.paragraphCount() - from));
-    for (int p = from; p < m_text.paragraphCount(); ++p)
-        appendUnits(p, heights);
-    m_heights.append(heights);
-    m_laidOut.resize(size_t(m_heights.count()), false);
-    m_syncedParagraphs = m_text.paragraphCount();
-    m_top.unit = std::min(m_top.unit, unitCount() - 1);
+    heights.reserve(size_t(groups - group));
+    for (int g = group; g < groups; ++g)
+        heights.push_back(estimateGroup(g));
+    m_groups.append(heights);
+    m_pieces.resize(size_t(groups));
+    m_syncedParagraphs = paragraphs;
+    if (!kept.empty()) {
+        m_openedUnits += int(kept.size());
+        m_pieces[size_t(group)] = std::move(kept);
+        open(group);
+    }
+    m_top.unit = std::min(m_top.unit, firstUnitIn(paragraphs) - 1);
 }
 
-void RichLayout::appendUnits(int paragraph, std::vector<int>& heights)
+void RichLayout::cut(int paragraph)
 {
     const QStringView text = m_text.paragraphText(paragraph);
-    if (!m_wrap || text.size() <= kUnitLength) {
-        heights.push_back(estimate({paragraph, 0, text.size(), true, true}));
-        return;
-    }
-    LongParagraph cut{paragraph, m_heights.count() + int(heights.size()), {}};
+    LongParagraph cut{paragraph, firstUnitIn(paragraph), {}};
     for (qsizetype from = 0; from < text.size();) {
         cut.starts.push_back(from);
         qsizetype to = std::min(from + kUnitLength, text.size());
@@ -130,7 +153,6 @@ void RichLayout::appendUnits(int paragraph, std::vector<int>& heights)
             else if (text[to - 1].isHighSurrogate())
                 --to;
         }
-        heights.push_back(estimate({paragraph, from, to, from == 0, to == text.size()}));
         from = to;
     }
     m_long.push_back(std::move(cut));
@@ -145,6 +167,45 @@ int RichLayout::estimate(const Unit& unit) const
     return int(std::max(lines, 1.0)) * m_lineHeight;
 }
 
+int RichLayout::estimateGroup(int group) const
+{
+    const int first = group * kGroupSize;
+    const int end = groupEnd(group);
+    const int units = firstUnitIn(end) - firstUnitIn(first);
+    if (!m_wrap)
+        return units * m_lineHeight;
+    // Every unit takes a line at least, and its last line is half full on average.
+    const double width = std::max(m_viewWidth - 2 * kMargin, 1);
+    const double lines = double(m_text.length(first, end)) * m_charWidth / width + units / 2.0;
+    return int(std::max(std::ceil(lines), double(units))) * m_lineHeight;
+}
+
+void RichLayout::open(int group)
+{
+    std::vector<Piece>& pieces = m_pieces[size_t(group)];
+    const int base = firstUnitOfGroup(group);
+    const int count = firstUnitIn(groupEnd(group)) - base;
+    const int before = int(pieces.size());
+    if (before == count)
+        return;
+    pieces.reserve(size_t(count));
+    for (int u = base + before; u < base + count; ++u)
+        pieces.push_back({estimate(unit(u)), false});
+    m_openedUnits += count - before;
+    qint64 height = 0;
+    for (const Piece& piece : pieces)
+        height += piece.height;
+    m_groups.set(group, int(height));
+}
+
+std::pair<int, int> RichLayout::locate(int u)
+{
+    sync();
+    const int group = unit(u).paragraph / kGroupSize;
+    open(group);
+    return {group, u - firstUnitOfGroup(group)};
+}
+
 double RichLayout::lineX(const Unit& unit, bool firstLine) const
 {
     // The paragraph offset moves the text right of the bullet; without a bullet it indents the
@@ -157,7 +218,7 @@ double RichLayout::lineX(const Unit& unit, bool firstLine) const
 int RichLayout::unitCount()
 {
     sync();
-    return m_heights.count();
+    return firstUnitIn(m_text.paragraphCount());
 }
 
 const RichLayout::LongParagraph* RichLayout::longBefore(int paragraph) const
@@ -215,32 +276,53 @@ int RichLayout::unitOf(qsizetype position)
 
 qint64 RichLayout::top(int u)
 {
-    sync();
-    return kMargin + m_heights.before(u);
+    const auto [group, index] = locate(u);
+    qint64 y = kMargin + m_groups.before(group);
+    const std::vector<Piece>& pieces = m_pieces[size_t(group)];
+    for (int i = 0; i < index; ++i)
+        y += pieces[size_t(i)].height;
+    return y;
 }
 
 int RichLayout::height(int u)
 {
-    sync();
-    return m_heights.height(u);
+    const auto [group, index] = locate(u);
+    return m_pieces[size_t(group)][size_t(index)].height;
 }
 
 bool RichLayout::isLaidOut(int u)
 {
     sync();
-    return m_laidOut[size_t(u)];
+    const int group = unit(u).paragraph / kGroupSize;
+    const std::vector<Piece>& pieces = m_pieces[size_t(group)];
+    const int index = u - firstUnitOfGroup(group);
+    return index < int(pieces.size()) && pieces[size_t(index)].laidOut;
 }
 
 qint64 RichLayout::documentHeight()
 {
     sync();
-    return m_heights.total() + 2 * kMargin;
+    return m_groups.total() + 2 * kMargin;
 }
 
 int RichLayout::unitAtY(qint64 y)
 {
     sync();
-    return m_heights.itemAt(std::max<qint64>(y - kMargin, 0));
+    y = std::max<qint64>(y - kMargin, 0);
+    // Opening a group leaves the groups before it where they were: y is in it or after it.
+    int group = m_groups.itemAt(y);
+    while (m_pieces[size_t(group)].empty()) {
+        open(group);
+        group = m_groups.itemAt(y);
+    }
+    qint64 into = y - m_groups.before(group);
+    const std::vector<Piece>& pieces = m_pieces[size_t(group)];
+    size_t index = 0;
+    while (index + 1 < pieces.size() && into >= pieces[index].height) {
+        into -= pieces[index].height;
+        ++index;
+    }
+    return firstUnitOfGroup(group) + int(index);
 }
 
 const QTextLayout& RichLayout::layout(int u)
@@ -284,8 +366,10 @@ const QTextLayout& RichLayout::layout(int u)
         m_width = std::max(m_width, int(std::ceil(x + line.naturalTextWidth())));
     }
     layout->endLayout();
-    m_heights.set(u, y);
-    m_laidOut[size_t(u)] = true;
+    const auto [group, index] = locate(u);
+    Piece& laid = m_pieces[size_t(group)][size_t(index)];
+    m_groups.set(group, m_groups.height(group) + y - laid.height);
+    laid = {y, true};
     return *m_cache.emplace(u, std::move(layout)).first->second;
 }
 

@@ -7,8 +7,10 @@
 #include <QRectF>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // Lays out the paragraphs of a RichText one by one as they are needed, the way viewers of very
@@ -16,9 +18,16 @@
 //
 // The text is cut into units: a paragraph is one unit, except that with word wrap on a
 // paragraph of more than kUnitLength characters is cut into several (preferably after a space),
-// so that what is shown of an enormous paragraph costs no more than a screen of it. Every unit
-// has a height: an estimate from its length until it is first laid out, its true height from
-// then on. Content coordinates run from the top left of the document, margins included.
+// so that what is shown of an enormous paragraph costs no more than a screen of it. Content
+// coordinates run from the top left of the document, margins included.
+//
+// Heights are kept in two levels, so that nothing is done for each paragraph before the first
+// paint, however many there are. The paragraphs go in groups of kGroupSize; a group nobody has
+// looked at has one height, estimated from its numbers of units and characters. Looking at a
+// unit (its top, its height, its layout) opens its group: every unit of the group gets a height
+// of its own, an estimate from its length until it is laid out, its true height from then on,
+// and the group's height is their sum. A new text, a new width or word wrap switched thus cost
+// work in proportion to the groups, and a paint what the screen shows.
 //
 // The view's place is held as a unit and a distance into it, not as a y coordinate: when a
 // height above it is corrected, what the view shows stays where it is and only the scroll bar's
@@ -28,8 +37,9 @@
 class RichLayout
 {
 public:
-    static constexpr qsizetype kUnitLength = 4096;
-    static constexpr int kMargin = 4; // around the text, as a text document has
+    static constexpr qsizetype kUnitLength = RichText::kLongLength;
+    static constexpr int kGroupSize = 64; // paragraphs
+    static constexpr int kMargin = 4;     // around the text, as a text document has
 
     struct Unit
     {
@@ -66,6 +76,8 @@ public:
     qint64 documentHeight();
     int documentWidth() const { return m_width + 2 * kMargin; }
     int unitAtY(qint64 y);
+    // The units whose groups are open: those with heights of their own.
+    int openedUnits() const { return m_openedUnits; }
 
     // A unit laid out; its lines are placed relative to the unit's top left at (kMargin, top).
     const QTextLayout& layout(int u);
@@ -107,15 +119,29 @@ private:
         int unit = 0;
         qint64 offset = -kMargin; // from the unit's top; negative only in the top margin
     };
+    // A unit of an open group.
+    struct Piece
+    {
+        int height;
+        bool laidOut;
+    };
 
     void sync();
-    // Cuts a paragraph into units, whose estimated heights go to heights.
-    void appendUnits(int paragraph, std::vector<int>& heights);
+    // Cuts a long paragraph into units; the long paragraphs before it are cut already.
+    void cut(int paragraph);
     int estimate(const Unit& unit) const;
+    int estimateGroup(int group) const;
+    // Gives the units of a group that have no height of their own yet an estimate each.
+    void open(int group);
+    // The group of a unit, opened, and the unit's place in it.
+    std::pair<int, int> locate(int u);
+    int groupEnd(int group) const { return std::min((group + 1) * kGroupSize, m_text.paragraphCount()); }
+    int firstUnitOfGroup(int group) const { return firstUnitIn(group * kGroupSize); }
     double lineX(const Unit& unit, bool firstLine) const;
     int lineAt(const QTextLayout& layout, double y) const;
     void placeTop(int u, qint64 offset);
     void showEnd();
+    // The last long paragraph at or before a paragraph.
     const LongParagraph* longBefore(int paragraph) const;
     // The first unit of a paragraph, without bringing the units up to date first.
     int firstUnitIn(int paragraph) const;
@@ -139,9 +165,10 @@ private:
     double m_charWidth = 6;
     int m_width = 0; // the widest line laid out
 
-    int m_syncedParagraphs = 0; // paragraphs that have their units
-    HeightTree m_heights;
-    std::vector<bool> m_laidOut;
+    int m_syncedParagraphs = 0; // paragraphs that have their groups
+    HeightTree m_groups;
+    std::vector<std::vector<Piece>> m_pieces; // of every group; empty while it is not open
+    int m_openedUnits = 0;
     std::vector<LongParagraph> m_long;
     std::unordered_map<int, std::unique_ptr<QTextLayout>> m_cache;
     Top m_top;

@@ -16,6 +16,7 @@ void RichText::clear()
     m_paragraphs = {Paragraph{}};
     m_formats = {Format{}};
     m_runs = {Run{0, 0}};
+    m_long = {};
 }
 
 QStringView RichText::paragraphText(int p) const
@@ -24,6 +25,15 @@ QStringView RichText::paragraphText(int p) const
     const size_t chunk =
         size_t(std::upper_bound(m_chunkStarts.begin(), m_chunkStarts.end(), start) - m_chunkStarts.begin()) - 1;
     return QStringView(m_chunks[chunk]).sliced(start - m_chunkStarts[chunk], textEnd(p) - start);
+}
+
+std::vector<int> RichText::longParagraphs(int from) const
+{
+    std::vector<int> result(std::lower_bound(m_long.begin(), m_long.end(), from), m_long.end());
+    const int last = paragraphCount() - 1;
+    if (last >= from && paragraphLength(last) > kLongLength)
+        result.push_back(last);
+    return result;
 }
 
 int RichText::paragraphAt(qsizetype position) const
@@ -124,6 +134,8 @@ void RichText::appendText(QStringView text)
 
 void RichText::startParagraph()
 {
+    if (paragraphLength(paragraphCount() - 1) > kLongLength)
+        m_long.push_back(paragraphCount() - 1);
     if (m_chunks.back().size() >= kChunkLength) {
         m_chunks.emplace_back();
         m_chunkStarts.push_back(m_length);

@@ -23,6 +23,10 @@
 class RichText
 {
 public:
+    // A paragraph of more than this many characters is long: a view that wraps lines cuts it
+    // into pieces. The long paragraphs are known without looking at every paragraph.
+    static constexpr qsizetype kLongLength = 4096;
+
     // The format of a character. A break has a format too: the one an empty paragraph after it
     // shows its text in.
     struct Format
@@ -67,6 +71,11 @@ public:
     // Whether the text ends with a break: its last paragraph is empty and not the only one.
     bool endsWithBreak() const { return paragraphCount() > 1 && paragraphLength(paragraphCount() - 1) == 0; }
 
+    // The long paragraphs from one on, in order.
+    std::vector<int> longParagraphs(int from) const;
+    // The characters of the paragraphs from first to before end, their breaks not counted.
+    qsizetype length(int first, int end) const { return textStart(end) - textStart(first); }
+
     // The paragraph that holds a document position (a break belongs to the paragraph it ends).
     int paragraphAt(qsizetype position) const;
     qsizetype crlfOf(qsizetype position) const { return position + paragraphAt(position); }
@@ -105,10 +114,12 @@ private:
         int format;
     };
 
-    qsizetype textEnd(int p) const
+    // Where a paragraph's text starts in the joined texts; for the paragraph count, their end.
+    qsizetype textStart(int p) const
     {
-        return size_t(p) + 1 < m_paragraphs.size() ? m_paragraphs[size_t(p) + 1].textStart : m_length;
+        return size_t(p) < m_paragraphs.size() ? m_paragraphs[size_t(p)].textStart : m_length;
     }
+    qsizetype textEnd(int p) const { return textStart(p + 1); }
     int formatIndex(const Format& format);
     size_t runAt(qsizetype position) const;
     // Makes a run start at a position; returns its index.
@@ -126,5 +137,6 @@ private:
     qsizetype m_length = 0;               // of all texts
     std::deque<Paragraph> m_paragraphs;
     std::deque<Run> m_runs;
+    std::vector<int> m_long;       // the long paragraphs but the last one, which may still grow
     std::vector<Format> m_formats; // few: the runs refer to them by index
 };
