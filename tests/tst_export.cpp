@@ -225,8 +225,8 @@ qsizetype checkEveryTermWithSdcv(const QString& folder)
         return 0;
 
     DictionaryStore store(folder);
-    PlainTermItems items;
-    store.load_dic(items, true, [](const QString&, const QString& text) { qWarning() << text; });
+    for (const LoadMessage& message : store.load_dic(true).messages)
+        qWarning() << message.text;
     QStringList terms;
     QHash<QString, QString> expected;
     for (qsizetype i = 0; i < store.count(); ++i) {
