@@ -6,6 +6,8 @@ BILIMOR_BUILD="$BILIMOR_ROOT/build"
 
 # What building and testing need.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libicu-dev fonts-dejavu-core)
+# What the tests need beyond building: sdcv reads back the StarDict export.
+TEST_PACKAGES=(sdcv)
 # What showing the viewer without a display needs.
 DISPLAY_PACKAGES=(xvfb xauth imagemagick xdotool)
 # What the benchmarks need beyond building.

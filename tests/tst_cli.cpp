@@ -1,4 +1,5 @@
 #include "cli.h"
+#include "clitest.h"
 #include "testfiles.h"
 #include "testutil.h"
 
@@ -6,47 +7,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
-
 using testutil::readAll;
 
+using clitest::device;
+using clitest::Result;
+using clitest::run;
+
 using namespace testfiles;
-
-namespace {
-
-struct Result
-{
-    int status;
-    QString out;
-    QString err;
-};
-
-// A device like /dev/full (every write fails: no space left) or /dev/null, made in folder where
-// that can be done; otherwise the system's own, unless this runs as root: a fault that replaced
-// the device with a file would then replace the system's.
-QString device(const QTemporaryDir& folder, const QString& name, unsigned minor)
-{
-    const QString made = folder.filePath(name);
-    if (::mknod(QFile::encodeName(made).constData(), S_IFCHR | 0666, makedev(1, minor)) == 0)
-        return made;
-    return ::geteuid() == 0 ? QString() : u"/dev/"_qs + name;
-}
-
-Result run(const QStringList& args)
-{
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    const int status = bilimordic::run(args, outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    return {status, out, err};
-}
-
-} // namespace
 
 class TestCli : public QObject
 {

@@ -3,6 +3,7 @@
 #include "dictionary/dictionaryfile.h"
 #include "dictionary/dictionarystore.h"
 #include "dictionary/entryline.h"
+#include "export.h"
 #include "lookup/fulltextsearch.h"
 #include "lookup/incrementallookup.h"
 #include "lookup/searchrun.h"
@@ -38,6 +39,11 @@ const QString kUsage =
                    "  search DIR TEXT       load DIR as the viewer does and print, in list order, every\n"
                    "                        entry whose term or translation holds TEXT, case aside and\n"
                    "                        е and ё taken as one letter\n"
+                   "  export DIR [--stardict OUTDIR] [--dsl FILE]\n"
+                   "                        load DIR as the viewer does and write its entries as a StarDict\n"
+                   "                        dictionary (OUTDIR/bilimor.ifo, .idx, .dict), as a DSL source\n"
+                   "                        (UTF-16LE), or both; an entry that a format cannot hold is\n"
+                   "                        named on stderr, left out, and gives 2\n"
                    "  --help                show this help\n"
                    "\n"
                    "Output is UTF-8, one entry a line; the TABs that separate translation lines are kept.\n"
@@ -202,12 +208,56 @@ int searchEntries(const QStringList& args, QTextStream& out, QTextStream& err)
     return unlessUserTermsLost(store, found > 0 ? kExitOk : kExitNotFound);
 }
 
+// Writes the entries of store in the formats that options ask for: "--stardict" OUTDIR, "--dsl" FILE.
+int exportEntries(const QStringList& args, QTextStream&, QTextStream& err)
+{
+    DictionaryStore store(args.at(0));
+    if (!load(store, err))
+        return kExitFailure;
+    std::vector<dictexport::Entry> entries;
+    entries.reserve(size_t(store.count()));
+    for (qsizetype i = 0; i < store.count(); ++i)
+        entries.push_back({store.TermList().at(i), store.TranslationList().at(i)});
+
+    int status = kExitOk;
+    auto reportOmitted = [&](const char* format, const QList<dictexport::Omission>& omitted) {
+        for (const dictexport::Omission& o : omitted)
+            err << "bilimor-dic: " << format << ": left out entry " << o.index << " '" << store.TermList().at(o.index)
+                << "': " << o.reason << Qt::endl;
+        if (!omitted.isEmpty())
+            status = kExitFailure;
+    };
+    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
+        const QString& target = args.at(i + 1);
+        QString reason;
+        if (args.at(i) == u"--stardict") {
+            const dictexport::StarDictFiles files = dictexport::starDict(entries);
+            reportOmitted("StarDict", files.omitted);
+            if (!dictexport::writeStarDict(target, files, &reason)) {
+                err << "bilimor-dic: " << reason << Qt::endl;
+                return kExitFailure;
+            }
+        } else {
+            const dictexport::DslSource source = dictexport::dsl(entries);
+            reportOmitted("DSL", source.omitted);
+            if (!writeWhole(target, source.bytes, &reason)) {
+                err << "bilimor-dic: cannot write " << target << ": " << reason << Qt::endl;
+                return kExitFailure;
+            }
+        }
+    }
+    return unlessUserTermsLost(store, status);
+}
+
 struct Command
 {
     int argumentCount;
     std::function<int(const QStringList&, QTextStream&, QTextStream&)> run;
     // Options that may stand anywhere among the arguments; those given follow the arguments.
     QStringList options = {};
+    // Options that take the argument after them, each given at most once; at least one is needed
+    // where there are any. Those given follow the arguments, each with its value.
+    QStringList valueOptions = {};
 };
 
 int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -225,6 +275,7 @@ int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         {QStringLiteral("list"), {1, listEntries}},
         {QStringLiteral("lookup"), {2, lookUpEntry, {QStringLiteral("--view")}}},
         {QStringLiteral("search"), {2, searchEntries}},
+        {QStringLiteral("export"), {1, exportEntries, {}, {QStringLiteral("--stardict"), QStringLiteral("--dsl")}}},
     };
     const auto command = commands.find(args.first());
     if (command == commands.end())
@@ -235,6 +286,20 @@ int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         if (rest.removeAll(option) > 0)
             options.append(option);
     }
+    for (const QString& option : command->second.valueOptions) {
+        const qsizetype at = rest.indexOf(option);
+        if (at < 0)
+            continue;
+        if (at + 1 >= rest.size() || command->second.valueOptions.contains(rest.at(at + 1)))
+            return usageError(err, QStringLiteral("%1 needs a value.").arg(option));
+        options << option << rest.at(at + 1);
+        rest.remove(at, 2);
+        if (rest.contains(option))
+            return usageError(err, QStringLiteral("%1 is given twice.").arg(option));
+    }
+    if (!command->second.valueOptions.isEmpty() && options.isEmpty())
+        return usageError(
+            err, QStringLiteral("'%1' needs %2.").arg(args.first(), command->second.valueOptions.join(u" or ")));
     if (rest.size() != command->second.argumentCount)
         return usageError(
             err, QStringLiteral("'%1' takes %2 argument(s).").arg(args.first()).arg(command->second.argumentCount));
