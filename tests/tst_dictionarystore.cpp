@@ -89,6 +89,7 @@ class TestDictionaryStore : public QObject
 private Q_SLOTS:
     void missingDictionary();
     void missingDictionaryKeepsPreviousLoad();
+    void filesInTwoFolders();
     void fewerThan100Lines_data();
     void fewerThan100Lines();
     void encodingsGiveTheSameEntries_data();
@@ -135,6 +136,45 @@ void TestDictionaryStore::missingDictionary()
                         [](qint32 s) { return s == -1; }));
     QVERIFY(
         std::all_of(store.LastLetterIndex().begin(), store.LastLetterIndex().end(), [](qint32 s) { return s == -1; }));
+}
+
+void TestDictionaryStore::filesInTwoFolders()
+{
+    // An installed program reads the dictionary from one folder and the user's terms from
+    // another, which is not there until the first term is added.
+    QTemporaryDir root;
+    const QString dictionaryFolder = root.filePath(u"share/bilimor"_qs);
+    const QString userFolder = root.filePath(u"home/.local/share/bilimor"_qs);
+    const filelocations::FileLocations files{filelocations::Layout::Installed, dictionaryFolder + u"/Bilimor.dic",
+                                             userFolder + u"/Термины пользователя.txt"};
+    DictionaryStore store(files);
+    QCOMPARE(store.dictionaryPath(), files.dictionaryPath);
+    QCOMPARE(store.userTermsPath(), files.userTermsPath);
+    TestItems vords;
+    QList<Message> messages;
+    const auto record = [&](const QString& c, const QString& t) { messages.append({c, t}); };
+
+    // The message names the path where the dictionary was looked for.
+    QVERIFY(!store.load_dic(vords, true, record));
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].text,
+             u"Словарь терминов "_qs + files.dictionaryPath + u" не найдена.\r\nПереустановите программу."_qs);
+    messages.clear();
+
+    QVERIFY(QDir().mkpath(dictionaryFolder));
+    writeDictionary(dictionaryFolder, fillerEntries(100));
+    QVERIFY(store.load_dic(vords, true, record));
+    QCOMPARE(store.count(), 100);
+    QVERIFY(!QFileInfo::exists(userFolder));
+
+    QVERIFY(QDir().mkpath(userFolder));
+    writeUserTerms(userFolder, {u"Абзац|абзац"_qs});
+    writeUserTerms(dictionaryFolder, {u"Чужой|бөтөн"_qs}); // not this program's user terms
+    QVERIFY(store.load_dic(vords, true, record));
+    QCOMPARE(store.count(), 101);
+    QCOMPARE(store.TermList().strings(0), u"Абзац"_qs);
+    QVERIFY(store.isUserEntry(0));
+    QVERIFY(messages.isEmpty());
 }
 
 void TestDictionaryStore::missingDictionaryKeepsPreviousLoad()

@@ -1,3 +1,4 @@
+#include "dictionary/filelocations.h"
 #include "ui/BilimorU.h"
 #include "ui/startup.h"
 
@@ -6,8 +7,9 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    const QString folder = QCoreApplication::applicationDirPath();
-    const std::unique_ptr<TForm1> form = startBilimor([&folder] { return std::make_unique<TForm1>(folder); });
+    // Portable or installed, by where the executable lies.
+    const filelocations::FileLocations files = filelocations::locate(QCoreApplication::applicationDirPath());
+    const std::unique_ptr<TForm1> form = startBilimor([&files] { return std::make_unique<TForm1>(files); });
     if (!form)
         return 1;
     return app.exec();
