@@ -1,6 +1,7 @@
 #include "dictionary/filelocations.h"
 #include "ui/BilimorU.h"
 #include "ui/startup.h"
+#include "ui/statedump.h"
 
 #include <QApplication>
 
@@ -12,5 +13,8 @@ int main(int argc, char* argv[])
     const std::unique_ptr<TForm1> form = startBilimor([&files] { return std::make_unique<TForm1>(files); });
     if (!form)
         return 1;
+    std::unique_ptr<StateDump> dump;
+    if (const QString path = qEnvironmentVariable(StateDump::kVariable); !path.isEmpty())
+        dump = std::make_unique<StateDump>(*form, files, path);
     return app.exec();
 }

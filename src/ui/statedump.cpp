@@ -1,0 +1,86 @@
+#include "statedump.h"
+
+#include "BilimorU.h"
+#include "controls.h"
+#include "tntrichedit.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMessageBox>
+#include <QSaveFile>
+
+namespace {
+
+// How often the window is looked at for changes that no signal tells of (the translation view's
+// text, a modal window coming or going).
+constexpr int kPollMilliseconds = 100;
+
+QJsonArray screenRect(const QWidget* widget)
+{
+    const QPoint topLeft = widget->mapToGlobal(QPoint(0, 0));
+    return QJsonArray{topLeft.x(), topLeft.y(), widget->width(), widget->height()};
+}
+
+} // namespace
+
+StateDump::StateDump(TForm1& form, filelocations::FileLocations files, QString path)
+    : m_form(&form), m_files(std::move(files)), m_path(std::move(path))
+{
+    // A change is written once the handler that made it has run to its end.
+    const auto later = [this] { QTimer::singleShot(0, this, &StateDump::update); };
+    connect(form.TntEdit1, &QLineEdit::textChanged, this, later);
+    connect(form.vords->selectionModel(), &QItemSelectionModel::currentChanged, this, later);
+    connect(form.vords->model(), &QAbstractItemModel::modelReset, this, later);
+    connect(&m_poll, &QTimer::timeout, this, &StateDump::update);
+    m_poll.start(kPollMilliseconds);
+    update();
+}
+
+QJsonObject StateDump::state() const
+{
+    QJsonObject state{{QStringLiteral("layout"), filelocations::layoutName(m_files.layout)},
+                      {QStringLiteral("dictionary"), m_files.dictionaryPath},
+                      {QStringLiteral("userTerms"), m_files.userTermsPath}};
+    const TForm1* form = m_form.data();
+    if (!form)
+        return state;
+    const int selected = form->vords->ItemIndex();
+    state.insert(QStringLiteral("visible"), form->isVisible());
+    state.insert(QStringLiteral("edit"), form->TntEdit1->Text());
+    state.insert(QStringLiteral("selected"), selected);
+    state.insert(QStringLiteral("term"), selected >= 0 ? form->vords->item(selected) : QString());
+    state.insert(QStringLiteral("count"), form->vords->count());
+    state.insert(QStringLiteral("entry"), form->perevod->Text());
+
+    QJsonValue modal;
+    if (const QWidget* top = QApplication::activeModalWidget()) {
+        QJsonObject window{{QStringLiteral("name"), top->objectName()}, {QStringLiteral("title"), top->windowTitle()}};
+        if (const auto* box = qobject_cast<const QMessageBox*>(top))
+            window.insert(QStringLiteral("text"), box->text());
+        modal = window;
+    }
+    state.insert(QStringLiteral("modal"), modal);
+
+    QJsonObject controls;
+    for (const QWidget* control : {static_cast<const QWidget*>(form->TntEdit1),
+                                   static_cast<const QWidget*>(form->b_add), static_cast<const QWidget*>(form->b_del)})
+        controls.insert(control->objectName(), screenRect(control));
+    state.insert(QStringLiteral("controls"), controls);
+    return state;
+}
+
+void StateDump::update()
+{
+    const QByteArray now = QJsonDocument(state()).toJson(QJsonDocument::Compact);
+    if (now == m_written)
+        return;
+    QJsonObject numbered = QJsonDocument::fromJson(now).object();
+    numbered.insert(QStringLiteral("serial"), ++m_serial);
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return; // a test that asked for the file finds it missing or old, and says so
+    file.write(QJsonDocument(numbered).toJson(QJsonDocument::Indented));
+    if (file.commit())
+        m_written = now;
+}
