@@ -10,6 +10,10 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libicu-dev fonts-dejavu-core)
 TEST_PACKAGES=(sdcv)
 # What showing the viewer without a display needs.
 DISPLAY_PACKAGES=(xvfb xauth imagemagick xdotool)
+# What making the Debian package, and checking it and the installed program, needs.
+PACKAGE_PACKAGES=(dpkg-dev file gzip desktop-file-utils appstream)
+# What checks the package beyond that: scripts/package runs it.
+PACKAGE_CHECK_PACKAGES=(lintian)
 # What the benchmarks need beyond building.
 BENCH_PACKAGES=(hunspell-ru locales coreutils grep sdcv stardict-tools)
 
