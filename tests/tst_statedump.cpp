@@ -35,6 +35,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void followsTheWindow();
+    void tellsTheFocusedEdit();
     void writesOnlyChanges();
     void tellsTheModalWindow();
 
@@ -94,6 +95,25 @@ void TestStateDump::followsTheWindow()
     QCOMPARE(state.value(u"term"_qs).toString(), u"Абзац"_qs);
     QCOMPARE(state.value(u"entry"_qs).toString(), m_form->perevod->Text());
     QVERIFY(state.value(u"entry"_qs).toString().contains(u"бөлүм"_qs));
+}
+
+void TestStateDump::tellsTheFocusedEdit()
+{
+    // What was typed where, also in a dialog, whose edits the rest of the state does not show.
+    m_form->activateWindow();
+    m_form->TntEdit1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), m_form->TntEdit1);
+    m_form->TntEdit1->setText(u"зак"_qs);
+    QTRY_COMPARE(readDump(m_path).value(u"focus"_qs).toObject().value(u"text"_qs).toString(), u"зак"_qs);
+    QCOMPARE(readDump(m_path).value(u"focus"_qs).toObject().value(u"name"_qs).toString(), u"TntEdit1"_qs);
+
+    TTntMemo memo(m_form);
+    memo.setObjectName(u"TntMemo1"_qs);
+    memo.show();
+    memo.setFocus();
+    memo.setPlainText(u"бир\nэки"_qs);
+    QTRY_COMPARE(readDump(m_path).value(u"focus"_qs).toObject().value(u"name"_qs).toString(), u"TntMemo1"_qs);
+    QCOMPARE(readDump(m_path).value(u"focus"_qs).toObject().value(u"text"_qs).toString(), u"бир\nэки"_qs);
 }
 
 void TestStateDump::writesOnlyChanges()

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QSaveFile>
 
 namespace {
@@ -61,6 +62,17 @@ QJsonObject StateDump::state() const
         modal = window;
     }
     state.insert(QStringLiteral("modal"), modal);
+
+    QJsonValue focus;
+    if (const QWidget* focused = QApplication::focusWidget()) {
+        QJsonObject widget{{QStringLiteral("name"), focused->objectName()}};
+        if (const auto* line = qobject_cast<const QLineEdit*>(focused))
+            widget.insert(QStringLiteral("text"), line->text());
+        else if (const auto* memo = qobject_cast<const QPlainTextEdit*>(focused))
+            widget.insert(QStringLiteral("text"), memo->toPlainText());
+        focus = widget;
+    }
+    state.insert(QStringLiteral("focus"), focus);
 
     QJsonObject controls;
     for (const QWidget* control : {static_cast<const QWidget*>(form->TntEdit1),

@@ -24,6 +24,7 @@ class TForm1;
 //   how many items it has;
 //   "entry": the text of the translation view;
 //   "modal": the modal window over it, if any: {"name", "title", "text"} (text for message boxes);
+//   "focus": the widget with the keyboard focus, if any: {"name", "text"} (text for edits);
 //   "controls": {name: [x, y, width, height]} of the edit and the buttons, in screen pixels;
 //   "serial": counts the writes.
 class StateDump : public QObject
