@@ -126,7 +126,7 @@ void TestInstalled::initTestCase()
     if (xvfb.isEmpty())
         QSKIP("Xvfb is not installed (Debian package xvfb; scripts/test installs it): the installed program "
               "cannot be shown.");
-    for (const char* tool : {"xdotool", "import", "dpkg-deb"})
+    for (const char* tool : {"xdotool", "setxkbmap", "import", "dpkg-deb"})
         QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
                  qPrintable(u"%1 is missing: scripts/test installs it."_qs.arg(QString::fromLatin1(tool))));
 
@@ -160,6 +160,11 @@ void TestInstalled::initTestCase()
     if (!m_xvfb.waitForStarted(10000) || !m_xvfb.waitForReadyRead(20000))
         QSKIP(qPrintable(u"Xvfb cannot start here: "_qs + QString::fromLocal8Bit(m_xvfb.readAllStandardError())));
     m_display = u':' + QString::fromLatin1(m_xvfb.readAllStandardOutput().trimmed());
+    // A Kyrgyz keyboard, which has every letter typed here (the Russian ones, ө, ү and ң): xdotool
+    // then presses the keys that have them, rather than mapping each letter to a spare key for the
+    // moment, which a busy program may read before it has the new map.
+    const Run keyboard = run(u"setxkbmap"_qs, {u"-display"_qs, m_display, u"kg"_qs});
+    QVERIFY2(keyboard.exitCode == 0, keyboard.output.constData());
 
     // The viewer runs as a user who is not root, where root can make one.
     QVERIFY(m_home.isValid());
@@ -218,6 +223,7 @@ void TestInstalled::packageContents()
 
 void TestInstalled::startViewer()
 {
+    stopViewer(); // one that a failed step left running
     QVERIFY(QDir().mkpath(m_home.filePath(u"runtime"_qs)));
     QFile::setPermissions(m_home.filePath(u"runtime"_qs), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (m_asUser)
@@ -290,14 +296,12 @@ void TestInstalled::clickControl(const QString& name)
 
 void TestInstalled::typeText(const QString& text)
 {
-    // xdotool types a letter that the keyboard map lacks by mapping it to a spare key for the
-    // moment; a program that has not yet read the new map may take a key for another letter or
-    // none. The focused edit, as the program tells it, shows what arrived; what went wrong is
-    // typed again, as a person would.
+    // The focused edit, as the program tells it, shows what arrived; should a key be lost, the
+    // text is typed again, as a person would.
     const auto focusText = [this] { return dump().value(u"focus"_qs).toObject().value(u"text"_qs).toString(); };
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (attempt > 0)
-            xdotool({u"key"_qs, u"ctrl+a"_qs, u"BackSpace"_qs});
+            xdotool({u"key"_qs, u"End"_qs, u"shift+Home"_qs, u"BackSpace"_qs});
         xdotool({u"type"_qs, u"--delay"_qs, u"60"_qs, text});
         if (waitFor(
                 [&](const QJsonObject& s) {
