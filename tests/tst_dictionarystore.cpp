@@ -150,31 +150,28 @@ void TestDictionaryStore::filesInTwoFolders()
     DictionaryStore store(files);
     QCOMPARE(store.dictionaryPath(), files.dictionaryPath);
     QCOMPARE(store.userTermsPath(), files.userTermsPath);
-    TestItems vords;
-    QList<Message> messages;
-    const auto record = [&](const QString& c, const QString& t) { messages.append({c, t}); };
-
     // The message names the path where the dictionary was looked for.
-    QVERIFY(!store.load_dic(vords, true, record));
-    QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages[0].text,
+    LoadResult result = store.load_dic(true);
+    QCOMPARE(result.outcome, LoadResult::Outcome::NoDictionaryFile);
+    QCOMPARE(result.messages.size(), 1);
+    QCOMPARE(result.messages[0].text,
              u"Словарь терминов "_qs + files.dictionaryPath + u" не найдена.\r\nПереустановите программу."_qs);
-    messages.clear();
 
     QVERIFY(QDir().mkpath(dictionaryFolder));
     writeDictionary(dictionaryFolder, fillerEntries(100));
-    QVERIFY(store.load_dic(vords, true, record));
+    QCOMPARE(store.load_dic(true).outcome, LoadResult::Outcome::Loaded);
     QCOMPARE(store.count(), 100);
     QVERIFY(!QFileInfo::exists(userFolder));
 
     QVERIFY(QDir().mkpath(userFolder));
     writeUserTerms(userFolder, {u"Абзац|абзац"_qs});
     writeUserTerms(dictionaryFolder, {u"Чужой|бөтөн"_qs}); // not this program's user terms
-    QVERIFY(store.load_dic(vords, true, record));
+    result = store.load_dic(true);
+    QCOMPARE(result.outcome, LoadResult::Outcome::Loaded);
     QCOMPARE(store.count(), 101);
     QCOMPARE(store.TermList().strings(0), u"Абзац"_qs);
     QVERIFY(store.isUserEntry(0));
-    QVERIFY(messages.isEmpty());
+    QVERIFY(result.messages.isEmpty());
 }
 
 void TestDictionaryStore::missingDictionaryKeepsPreviousLoad()

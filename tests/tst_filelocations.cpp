@@ -1,4 +1,4 @@
-#include "filelocations.h"
+#include "dictionary/filelocations.h"
 
 #include <QCoreApplication>
 #include <QDir>

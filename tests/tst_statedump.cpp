@@ -1,9 +1,10 @@
-#include "BilimorU.h"
-#include "controls.h"
 #include "guitest.h"
-#include "statedump.h"
+#include "mainwindowtest.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/tntrichedit.h"
 #include "testfiles.h"
-#include "tntrichedit.h"
+#include "ui/BilimorU.h"
+#include "ui/statedump.h"
 
 #include <QApplication>
 #include <QFile>
@@ -82,18 +83,18 @@ void TestStateDump::followsTheWindow()
     QVERIFY(state.value(u"modal"_qs).isNull());
     const QJsonArray edit = state.value(u"controls"_qs).toObject().value(u"TntEdit1"_qs).toArray();
     QCOMPARE(edit.size(), 4);
-    QCOMPARE(QPoint(edit[0].toInt(), edit[1].toInt()), m_form->TntEdit1->mapToGlobal(QPoint(0, 0)));
-    QCOMPARE(edit[2].toInt(), m_form->TntEdit1->width());
+    QCOMPARE(QPoint(edit[0].toInt(), edit[1].toInt()), controlsOf(*m_form).TntEdit1->mapToGlobal(QPoint(0, 0)));
+    QCOMPARE(edit[2].toInt(), controlsOf(*m_form).TntEdit1->width());
     QVERIFY(state.value(u"controls"_qs).toObject().contains(u"b_add"_qs));
     QVERIFY(state.value(u"controls"_qs).toObject().contains(u"b_del"_qs));
 
     // Typing looks the term up: the dump follows without being asked.
-    m_form->TntEdit1->setText(u"абзац"_qs);
+    controlsOf(*m_form).TntEdit1->setText(u"абзац"_qs);
     QTRY_COMPARE(readDump(m_path).value(u"edit"_qs).toString(), u"абзац"_qs);
     state = readDump(m_path);
-    QCOMPARE(state.value(u"selected"_qs).toInt(), m_form->vords->ItemIndex());
+    QCOMPARE(state.value(u"selected"_qs).toInt(), controlsOf(*m_form).vords->ItemIndex());
     QCOMPARE(state.value(u"term"_qs).toString(), u"Абзац"_qs);
-    QCOMPARE(state.value(u"entry"_qs).toString(), m_form->perevod->Text());
+    QCOMPARE(state.value(u"entry"_qs).toString(), controlsOf(*m_form).perevod->Text());
     QVERIFY(state.value(u"entry"_qs).toString().contains(u"бөлүм"_qs));
 }
 
@@ -101,9 +102,9 @@ void TestStateDump::tellsTheFocusedEdit()
 {
     // What was typed where, also in a dialog, whose edits the rest of the state does not show.
     m_form->activateWindow();
-    m_form->TntEdit1->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), m_form->TntEdit1);
-    m_form->TntEdit1->setText(u"зак"_qs);
+    controlsOf(*m_form).TntEdit1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), controlsOf(*m_form).TntEdit1);
+    controlsOf(*m_form).TntEdit1->setText(u"зак"_qs);
     QTRY_COMPARE(readDump(m_path).value(u"focus"_qs).toObject().value(u"text"_qs).toString(), u"зак"_qs);
     QCOMPARE(readDump(m_path).value(u"focus"_qs).toObject().value(u"name"_qs).toString(), u"TntEdit1"_qs);
 
@@ -122,7 +123,7 @@ void TestStateDump::writesOnlyChanges()
     QVERIFY(serial > 0);
     m_dump->update();
     QCOMPARE(readDump(m_path).value(u"serial"_qs).toInt(), serial);
-    m_form->TntEdit1->setText(u"закон"_qs);
+    controlsOf(*m_form).TntEdit1->setText(u"закон"_qs);
     m_dump->update();
     const QJsonObject state = readDump(m_path);
     QCOMPARE(state.value(u"serial"_qs).toInt(), serial + 1);

@@ -1,6 +1,6 @@
-#include "filelocations.h"
+#include "dictionary/filelocations.h"
 
-#include "dictionarystore.h"
+#include "dictionary/dictionarystore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,10 @@
-#include "statedump.h"
+#include "ui/statedump.h"
 
-#include "BilimorU.h"
-#include "controls.h"
-#include "tntrichedit.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/tntrichedit.h"
+#include "ui/BilimorU.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -23,6 +25,12 @@ QJsonArray screenRect(const QWidget* widget)
     return QJsonArray{topLeft.x(), topLeft.y(), widget->width(), widget->height()};
 }
 
+// The form's control of that object name; the form makes every one of them, so it is there.
+template <typename Control> Control* control(const TForm1& form, const char* name)
+{
+    return form.findChild<Control*>(QLatin1StringView(name));
+}
+
 } // namespace
 
 StateDump::StateDump(TForm1& form, filelocations::FileLocations files, QString path)
@@ -30,9 +38,10 @@ StateDump::StateDump(TForm1& form, filelocations::FileLocations files, QString p
 {
     // A change is written once the handler that made it has run to its end.
     const auto later = [this] { QTimer::singleShot(0, this, &StateDump::update); };
-    connect(form.TntEdit1, &QLineEdit::textChanged, this, later);
-    connect(form.vords->selectionModel(), &QItemSelectionModel::currentChanged, this, later);
-    connect(form.vords->model(), &QAbstractItemModel::modelReset, this, later);
+    const TTntListBox* vords = control<TTntListBox>(form, "vords");
+    connect(control<TTntEdit>(form, "TntEdit1"), &QLineEdit::textChanged, this, later);
+    connect(vords->selectionModel(), &QItemSelectionModel::currentChanged, this, later);
+    connect(vords->model(), &QAbstractItemModel::modelReset, this, later);
     connect(&m_poll, &QTimer::timeout, this, &StateDump::update);
     m_poll.start(kPollMilliseconds);
     update();
@@ -46,13 +55,15 @@ QJsonObject StateDump::state() const
     const TForm1* form = m_form.data();
     if (!form)
         return state;
-    const int selected = form->vords->ItemIndex();
+    const TTntListBox* vords = control<TTntListBox>(*form, "vords");
+    const TTntEdit* edit = control<TTntEdit>(*form, "TntEdit1");
+    const int selected = vords->ItemIndex();
     state.insert(QStringLiteral("visible"), form->isVisible());
-    state.insert(QStringLiteral("edit"), form->TntEdit1->Text());
+    state.insert(QStringLiteral("edit"), edit->Text());
     state.insert(QStringLiteral("selected"), selected);
-    state.insert(QStringLiteral("term"), selected >= 0 ? form->vords->item(selected) : QString());
-    state.insert(QStringLiteral("count"), form->vords->count());
-    state.insert(QStringLiteral("entry"), form->perevod->Text());
+    state.insert(QStringLiteral("term"), selected >= 0 ? vords->item(selected) : QString());
+    state.insert(QStringLiteral("count"), vords->count());
+    state.insert(QStringLiteral("entry"), control<TTntRichEdit>(*form, "perevod")->Text());
 
     QJsonValue modal;
     if (const QWidget* top = QApplication::activeModalWidget()) {
@@ -75,9 +86,8 @@ QJsonObject StateDump::state() const
     state.insert(QStringLiteral("focus"), focus);
 
     QJsonObject controls;
-    for (const QWidget* control : {static_cast<const QWidget*>(form->TntEdit1),
-                                   static_cast<const QWidget*>(form->b_add), static_cast<const QWidget*>(form->b_del)})
-        controls.insert(control->objectName(), screenRect(control));
+    for (const char* name : {"TntEdit1", "b_add", "b_del"})
+        controls.insert(QLatin1StringView(name), screenRect(control<QWidget>(*form, name)));
     state.insert(QStringLiteral("controls"), controls);
     return state;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filelocations.h"
+#include "dictionary/filelocations.h"
 
 #include <QByteArray>
 #include <QJsonObject>
