@@ -9,7 +9,11 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libicu-dev fonts-dejavu-core)
 # What the tests need beyond building: sdcv reads back the StarDict export.
 TEST_PACKAGES=(sdcv)
 # What showing the viewer without a display needs.
-DISPLAY_PACKAGES=(xvfb xauth imagemagick xdotool)
+DISPLAY_PACKAGES=(xvfb xauth imagemagick xdotool x11-xkb-utils)
+# What making the Debian package, and checking it and the installed program, needs.
+PACKAGE_PACKAGES=(dpkg-dev file gzip desktop-file-utils appstream)
+# What checks the package beyond that: scripts/package runs it.
+PACKAGE_CHECK_PACKAGES=(lintian)
 # What the benchmarks need beyond building.
 BENCH_PACKAGES=(hunspell-ru locales coreutils grep sdcv stardict-tools)
 

@@ -89,6 +89,7 @@ class TestDictionaryStore : public QObject
 private Q_SLOTS:
     void missingDictionary();
     void missingDictionaryKeepsPreviousLoad();
+    void filesInTwoFolders();
     void fewerThan100Lines_data();
     void fewerThan100Lines();
     void encodingsGiveTheSameEntries_data();
@@ -135,6 +136,42 @@ void TestDictionaryStore::missingDictionary()
                         [](qint32 s) { return s == -1; }));
     QVERIFY(
         std::all_of(store.LastLetterIndex().begin(), store.LastLetterIndex().end(), [](qint32 s) { return s == -1; }));
+}
+
+void TestDictionaryStore::filesInTwoFolders()
+{
+    // An installed program reads the dictionary from one folder and the user's terms from
+    // another, which is not there until the first term is added.
+    QTemporaryDir root;
+    const QString dictionaryFolder = root.filePath(u"share/bilimor"_qs);
+    const QString userFolder = root.filePath(u"home/.local/share/bilimor"_qs);
+    const filelocations::FileLocations files{filelocations::Layout::Installed, dictionaryFolder + u"/Bilimor.dic",
+                                             userFolder + u"/Термины пользователя.txt"};
+    DictionaryStore store(files);
+    QCOMPARE(store.dictionaryPath(), files.dictionaryPath);
+    QCOMPARE(store.userTermsPath(), files.userTermsPath);
+    // The message names the path where the dictionary was looked for.
+    LoadResult result = store.load_dic(true);
+    QCOMPARE(result.outcome, LoadResult::Outcome::NoDictionaryFile);
+    QCOMPARE(result.messages.size(), 1);
+    QCOMPARE(result.messages[0].text,
+             u"Словарь терминов "_qs + files.dictionaryPath + u" не найдена.\r\nПереустановите программу."_qs);
+
+    QVERIFY(QDir().mkpath(dictionaryFolder));
+    writeDictionary(dictionaryFolder, fillerEntries(100));
+    QCOMPARE(store.load_dic(true).outcome, LoadResult::Outcome::Loaded);
+    QCOMPARE(store.count(), 100);
+    QVERIFY(!QFileInfo::exists(userFolder));
+
+    QVERIFY(QDir().mkpath(userFolder));
+    writeUserTerms(userFolder, {u"Абзац|абзац"_qs});
+    writeUserTerms(dictionaryFolder, {u"Чужой|бөтөн"_qs}); // not this program's user terms
+    result = store.load_dic(true);
+    QCOMPARE(result.outcome, LoadResult::Outcome::Loaded);
+    QCOMPARE(store.count(), 101);
+    QCOMPARE(store.TermList().strings(0), u"Абзац"_qs);
+    QVERIFY(store.isUserEntry(0));
+    QVERIFY(result.messages.isEmpty());
 }
 
 void TestDictionaryStore::missingDictionaryKeepsPreviousLoad()

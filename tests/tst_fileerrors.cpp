@@ -34,6 +34,7 @@ void TestFileErrors::reasonTexts_data()
     QTest::addRow("access denied") << EACCES << u"Доступ запрещён."_qs;
     QTest::addRow("operation not permitted") << EPERM << u"Доступ запрещён."_qs;
     QTest::addRow("is a directory") << EISDIR << u"На месте файла находится папка."_qs;
+    QTest::addRow("not a directory") << ENOTDIR << u"На месте папки находится файл."_qs;
     QTest::addRow("not found") << ENOENT << u"Файл или папка не найдены."_qs;
     QTest::addRow("read-only file system") << EROFS << u"Файловая система доступна только для чтения."_qs;
     QTest::addRow("file too large") << EFBIG << u"Файл слишком велик."_qs;

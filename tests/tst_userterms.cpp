@@ -62,6 +62,8 @@ private Q_SLOTS:
     void refusal_data();
     void refusal();
     void firstAddCreatesTheFile();
+    void firstAddMakesTheFolder();
+    void addWhereTheFolderCannotBeMade();
     void addKeepsEveryLineOfAHandEditedFile_data();
     void addKeepsEveryLineOfAHandEditedFile();
     void addThatCannotReadOrWrite();
@@ -160,6 +162,36 @@ void TestUserTerms::firstAddCreatesTheFile()
     QCOMPARE(readAll(path), QByteArray("\xFF\xFE\x10\x04\x31\x04|\0\x32\x04\r\0\n\0", 14));
     userterms::appendLine(path, u"Где|там"_qs);
     QCOMPARE(linesOf(path), (QStringList{u"Аб|в"_qs, u"Где|там"_qs}));
+}
+
+void TestUserTerms::firstAddMakesTheFolder()
+{
+    // The user data folder of an installed program, and the folders above it, may not be there.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"home/.local/share/bilimor"_qs);
+    const QString path = folder + u"/Термины пользователя.txt";
+    userterms::appendLine(path, u"Аб|в"_qs);
+    QCOMPARE(linesOf(path), QStringList{u"Аб|в"_qs});
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{u"Термины пользователя.txt"_qs});
+}
+
+void TestUserTerms::addWhereTheFolderCannotBeMade()
+{
+    // A file where a folder should be: the message names that folder, and nothing is written.
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath(u"share"_qs);
+    writeFile(blocker, "not a folder");
+    const QString folder = blocker + u"/bilimor";
+    bool readDone = false;
+    try {
+        userterms::appendLine(folder + u"/Термины пользователя.txt", u"Аб|в"_qs, [&] { readDone = true; });
+        QFAIL("the add went through");
+    } catch (const FileError& error) {
+        QCOMPARE(error.message(), u"Не удаётся создать папку \""_qs + folder + u"\".\nНа месте папки находится файл.");
+    }
+    QVERIFY(readDone);
+    QCOMPARE(readAll(blocker), QByteArray("not a folder"));
 }
 
 void TestUserTerms::addKeepsEveryLineOfAHandEditedFile_data()

@@ -29,17 +29,26 @@ DictionaryStore::DictionaryStore(QString folder) : DictionaryStore(std::move(fol
 {}
 
 DictionaryStore::DictionaryStore(QString folder, const Collation& collation)
-    : m_folder(QDir(folder).absolutePath()), m_collation(&collation), m_dictionary(std::make_shared<const Dictionary>())
+    : DictionaryStore(filelocations::inFolder(QDir(folder).absolutePath()), collation)
+{}
+
+DictionaryStore::DictionaryStore(const filelocations::FileLocations& files)
+    : DictionaryStore(files, Collation::system())
+{}
+
+DictionaryStore::DictionaryStore(const filelocations::FileLocations& files, const Collation& collation)
+    : m_dictionaryPath(files.dictionaryPath), m_userTermsPath(files.userTermsPath), m_collation(&collation),
+      m_dictionary(std::make_shared<const Dictionary>())
 {}
 
 QString DictionaryStore::dictionaryPath() const
 {
-    return QDir(m_folder).filePath(kDictionaryFileName.toString());
+    return m_dictionaryPath;
 }
 
 QString DictionaryStore::userTermsPath() const
 {
-    return QDir(m_folder).filePath(kUserTermsFileName.toString());
+    return m_userTermsPath;
 }
 
 QString DictionaryStore::missingDictionaryText(const QString& path)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dictionary/dictionary.h"
+#include "dictionary/filelocations.h"
+#include "platform/tntstringlist.h"
 
 #include <QList>
 #include <QString>
@@ -57,6 +59,9 @@ public:
     // folder: the folder that holds both files, the executable's own.
     explicit DictionaryStore(QString folder);
     DictionaryStore(QString folder, const Collation& collation);
+    // The files where the layout of the program puts them.
+    explicit DictionaryStore(const filelocations::FileLocations& files);
+    DictionaryStore(const filelocations::FileLocations& files, const Collation& collation);
 
     QString dictionaryPath() const;
     QString userTermsPath() const;
@@ -93,7 +98,8 @@ private:
     // The steps of the load; raises the error that ends it.
     void read(bool isUnicodePlatform, LoadResult& result) const;
 
-    QString m_folder;
+    QString m_dictionaryPath;
+    QString m_userTermsPath;
     const Collation* m_collation;
     std::shared_ptr<const Dictionary> m_dictionary;
 };

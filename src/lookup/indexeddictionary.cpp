@@ -53,6 +53,9 @@ std::shared_ptr<const Indexes> buildIndexes(const Dictionary& dictionary,
 IndexedDictionary::IndexedDictionary(QString folder) : m_store(std::move(folder))
 {}
 
+IndexedDictionary::IndexedDictionary(const filelocations::FileLocations& files) : m_store(files)
+{}
+
 IndexedDictionary::~IndexedDictionary()
 {
     m_build.cancel();

@@ -49,6 +49,8 @@ class IndexedDictionary
 public:
     // folder: the folder that holds the dictionary file and the user terms file.
     explicit IndexedDictionary(QString folder);
+    // files: where the dictionary file and the user terms file are.
+    explicit IndexedDictionary(const filelocations::FileLocations& files);
     ~IndexedDictionary();
     IndexedDictionary(const IndexedDictionary&) = delete;
     IndexedDictionary& operator=(const IndexedDictionary&) = delete;

@@ -10,7 +10,7 @@
 namespace fileerrors {
 namespace {
 
-constexpr int kKnownCodes[] = {ENOSPC, EDQUOT, EACCES, EPERM, EISDIR, ENOENT, EROFS, EFBIG, EIO};
+constexpr int kKnownCodes[] = {ENOSPC, EDQUOT, EACCES, EPERM, EISDIR, ENOTDIR, ENOENT, EROFS, EFBIG, EIO};
 
 } // namespace
 
@@ -26,6 +26,8 @@ QString reasonText(int code)
         return QStringLiteral("Доступ запрещён.");
     case EISDIR:
         return QStringLiteral("На месте файла находится папка.");
+    case ENOTDIR:
+        return QStringLiteral("На месте папки находится файл.");
     case ENOENT:
         return QStringLiteral("Файл или папка не найдены.");
     case EROFS:

@@ -6,8 +6,9 @@
 class QFileDevice;
 
 // Why an operation on a file failed, told in Russian for the failures that users meet: no room
-// left on the disk, access denied, a folder in the file's place, no such file or folder, a file
-// system that can only be read, a file too large, a device that fails to read or write.
+// left on the disk, access denied, a folder in the file's place or a file in a folder's place, no
+// such file or folder, a file system that can only be read, a file too large, a device that fails
+// to read or write.
 namespace fileerrors {
 
 // The Russian text of a system error code (errno), or an empty text for a code without one.

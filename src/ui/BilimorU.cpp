@@ -19,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScopedValueRollback>
@@ -40,7 +41,11 @@ void ShowLoadError(const QString& Text)
                             application::MessageButtons::OkCancel);
 }
 
-TForm1::TForm1(const QString& folder, QWidget* parent) : QWidget(parent), m_dictionary(folder)
+TForm1::TForm1(const QString& folder, QWidget* parent)
+    : TForm1(filelocations::inFolder(QDir(folder).absolutePath()), parent)
+{}
+
+TForm1::TForm1(const filelocations::FileLocations& files, QWidget* parent) : QWidget(parent), m_dictionary(files)
 {
     createControls();
     connectHandlers();

@@ -37,6 +37,8 @@ class TForm1 : public QWidget
 public:
     // The folder that holds the dictionary and the user terms file.
     explicit TForm1(const QString& folder, QWidget* parent = nullptr);
+    // The files where the layout of the program puts them.
+    explicit TForm1(const filelocations::FileLocations& files, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // With a sender: the creation handler, run once while the window is created. With none: the

@@ -1,14 +1,20 @@
+#include "dictionary/filelocations.h"
 #include "ui/BilimorU.h"
 #include "ui/startup.h"
+#include "ui/statedump.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    const QString folder = QCoreApplication::applicationDirPath();
-    const std::unique_ptr<TForm1> form = startBilimor([&folder] { return std::make_unique<TForm1>(folder); });
+    // Portable or installed, by where the executable lies.
+    const filelocations::FileLocations files = filelocations::locate(QCoreApplication::applicationDirPath());
+    const std::unique_ptr<TForm1> form = startBilimor([&files] { return std::make_unique<TForm1>(files); });
     if (!form)
         return 1;
+    std::unique_ptr<StateDump> dump;
+    if (const QString path = qEnvironmentVariable(StateDump::kVariable); !path.isEmpty())
+        dump = std::make_unique<StateDump>(*form, files, path);
     return app.exec();
 }

@@ -3,10 +3,15 @@
 #include "dictionary/entryline.h"
 #include "platform/collation.h"
 #include "platform/errors.h"
+#include "platform/fileerrors.h"
 #include "platform/textservices.h"
 #include "platform/tntstringlist.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
 
 namespace userterms {
 namespace {
@@ -19,6 +24,23 @@ void refuseToRewriteDamaged(const TTntStringList& lines, const QString& path)
         throw FileError(QStringLiteral("Файл \"%1\" повреждён: не все его строки удаётся прочитать, и перезапись "
                                        "стёрла бы их.\nИсправьте его в текстовом редакторе.")
                             .arg(path));
+}
+
+// Makes the folder of a file, with the folders above it, where they are not there yet: an installed
+// program keeps the user's terms in the user's data folder, which its first term makes.
+void makeFolderOf(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(folder).isDir())
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    if (!error)
+        return;
+    QString reason = fileerrors::reasonText(error.value());
+    if (reason.isEmpty())
+        reason = QString::fromLocal8Bit(error.message());
+    throw FileError(QStringLiteral("Не удаётся создать папку \"%1\".\n%2").arg(folder, reason));
 }
 
 } // namespace
@@ -66,6 +88,7 @@ void appendLine(const QString& path, const QString& line, const std::function<vo
     lines.append(line);
     if (beforeWrite)
         beforeWrite();
+    makeFolderOf(path);
     lines.saveToFile(path);
 }
 

@@ -39,8 +39,9 @@ std::optional<QString> refusal(QStringView term, QStringView translation,
 QString translationOf(const QStringList& lines);
 
 // Appends the line of a new term, term + "|" + translation, to the user terms file at path,
-// creating the file when there is none; beforeWrite runs once the file has been read. Raises a
-// FileError when the file cannot be read or written; the file is then as it was.
+// creating the file, and the folders it goes in, when there is none; beforeWrite runs once the
+// file has been read. Raises a FileError when the file cannot be read or written or its folder
+// cannot be made; the file is then as it was.
 void appendLine(const QString& path, const QString& line, const std::function<void()>& beforeWrite = {});
 
 struct DeletionCallbacks

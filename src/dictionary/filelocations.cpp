@@ -1,0 +1,63 @@
+#include "dictionary/filelocations.h"
+
+#include "dictionary/dictionarystore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace filelocations {
+
+namespace {
+
+bool writableByThisUser(const QString& folder)
+{
+    return QFileInfo(folder).isWritable();
+}
+
+} // namespace
+
+FileLocations inFolder(const QString& folder)
+{
+    const QDir dir(folder);
+    return {Layout::Portable, dir.filePath(DictionaryStore::kDictionaryFileName.toString()),
+            dir.filePath(DictionaryStore::kUserTermsFileName.toString())};
+}
+
+FileLocations locate(const QString& executableFolder, const WritableFolder& isWritable)
+{
+    const QString folder = QDir(executableFolder).absolutePath();
+    const QString dictionaryName = DictionaryStore::kDictionaryFileName.toString();
+    const QString beside = QDir(folder).filePath(dictionaryName);
+    if (QFileInfo::exists(beside) && (isWritable ? isWritable(folder) : writableByThisUser(folder)))
+        return inFolder(folder);
+
+    const QString dataFolder = kDataFolderName.toString();
+    const QString userFolder =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(dataFolder);
+    const QString installedWithExecutable =
+        QDir::cleanPath(folder + u"/../share/" + dataFolder + u'/' + dictionaryName);
+
+    QStringList candidates{beside, QDir(userFolder).filePath(dictionaryName), installedWithExecutable};
+    // The first of these is the user's own data folder, already listed.
+    for (const QString& system : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        candidates.append(QDir::cleanPath(system + u'/' + dataFolder + u'/' + dictionaryName));
+
+    FileLocations files{Layout::Installed, installedWithExecutable,
+                        QDir(userFolder).filePath(DictionaryStore::kUserTermsFileName.toString())};
+    for (const QString& candidate : std::as_const(candidates)) {
+        if (QFileInfo::exists(candidate)) {
+            files.dictionaryPath = candidate;
+            break;
+        }
+    }
+    return files;
+}
+
+QString layoutName(Layout layout)
+{
+    return layout == Layout::Portable ? QStringLiteral("portable") : QStringLiteral("installed");
+}
+
+} // namespace filelocations

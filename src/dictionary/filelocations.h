@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+
+// Where the viewer keeps its two files, told by where its executable lies; no setting chooses it.
+//
+// Portable: the dictionary lies beside the executable and that folder can be written. Both files
+// are there, as a folder that the user owns and carries about wants it.
+//
+// Installed: any other case, such as an executable in /usr/bin. The dictionary is the first
+// Bilimor.dic found of:
+//   - the one beside the executable (a portable folder that cannot be written, a CD say);
+//   - <user data folder>/bilimor/Bilimor.dic, a dictionary of the user's own;
+//   - <executable's folder>/../share/bilimor/Bilimor.dic, the one installed with this executable,
+//     whatever the prefix;
+//   - <each system data folder>/bilimor/Bilimor.dic (XDG_DATA_DIRS: /usr/local/share, /usr/share).
+// When none is there, the dictionary is the one that should have been installed with the
+// executable, so that the message that it is missing names a place where it belongs. The user
+// terms file is in <user data folder>/bilimor/ (~/.local/share/bilimor/ unless XDG_DATA_HOME says
+// otherwise); the folder is made when the first term is added, not at start.
+namespace filelocations {
+
+enum class Layout
+{
+    Portable,
+    Installed,
+};
+
+// The name of the program's folder among the data folders. It is chosen here rather than taken
+// from the application's name, which is the one the desktop shows ("Кевортан") and is set only
+// once the program starts.
+inline constexpr QStringView kDataFolderName = u"bilimor";
+
+struct FileLocations
+{
+    Layout layout = Layout::Portable;
+    QString dictionaryPath;
+    QString userTermsPath;
+};
+
+// Both files in folder, as in a portable folder.
+FileLocations inFolder(const QString& folder);
+
+// Whether a folder can be written to (by default, whether the file system lets this user write it).
+using WritableFolder = std::function<bool(const QString& folder)>;
+
+// Where the files are for an executable in executableFolder. The user data folder and the system
+// data folders are those of QStandardPaths::GenericDataLocation.
+FileLocations locate(const QString& executableFolder, const WritableFolder& isWritable = {});
+
+// "portable" or "installed".
+QString layoutName(Layout layout);
+
+} // namespace filelocations

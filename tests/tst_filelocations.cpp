@@ -1,0 +1,215 @@
+#include "dictionary/filelocations.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using filelocations::FileLocations;
+using filelocations::Layout;
+
+Q_DECLARE_METATYPE(filelocations::Layout)
+
+namespace {
+
+const QString kUserTerms = u"Термины пользователя.txt"_qs;
+
+// Sets an environment variable for the life of the object, then restores it.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const QByteArray& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedVariable()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+void touch(const QString& path)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+// The folders of one case, under a temporary root: the executable in <prefix>/bin, the user's
+// data folder, and two system data folders.
+struct Places
+{
+    QTemporaryDir root;
+    QString path(const QString& relative) const { return QDir::cleanPath(root.path() + u'/' + relative); }
+    QString executableFolder() const { return path(u"prefix/bin"_qs); }
+    QString dataHome() const { return path(u"data home"_qs); }
+    QString system1() const { return path(u"system one"_qs); }
+    QString system2() const { return path(u"system two"_qs); }
+};
+
+} // namespace
+
+class TestFileLocations : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void layouts_data();
+    void layouts();
+    void defaultUserFolderIsUnderHome();
+    void folderNameIsNotTheApplicationName();
+    void findingCreatesNothing();
+    void aRelativeExecutableFolder();
+    void writableFolderByDefault();
+    void inFolder();
+};
+
+void TestFileLocations::layouts_data()
+{
+    // Where the dictionary lies (folders relative to the case's root, "bin" being the
+    // executable's), whether the executable's folder can be written, and what is found.
+    QTest::addColumn<QStringList>("dictionaries");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<Layout>("layout");
+    QTest::addColumn<QString>("dictionary");
+    QTest::addColumn<QString>("userTerms");
+
+    const QString beside = u"prefix/bin/Bilimor.dic"_qs;
+    const QString besideTerms = u"prefix/bin/"_qs + kUserTerms;
+    const QString prefix = u"prefix/share/bilimor/Bilimor.dic"_qs;
+    const QString user = u"data home/bilimor/Bilimor.dic"_qs;
+    const QString userTerms = u"data home/bilimor/"_qs + kUserTerms;
+    const QString system1 = u"system one/bilimor/Bilimor.dic"_qs;
+    const QString system2 = u"system two/bilimor/Bilimor.dic"_qs;
+
+    QTest::addRow("portable: a writable folder with the dictionary")
+        << QStringList{beside} << true << Layout::Portable << beside << besideTerms;
+    QTest::addRow("portable wins over every installed dictionary")
+        << QStringList{beside, prefix, user, system1} << true << Layout::Portable << beside << besideTerms;
+    QTest::addRow("a folder that cannot be written keeps its dictionary, not the user's terms")
+        << QStringList{beside, prefix} << false << Layout::Installed << beside << userTerms;
+    QTest::addRow("installed: the dictionary of the executable's prefix")
+        << QStringList{prefix} << true << Layout::Installed << prefix << userTerms;
+    QTest::addRow("installed in a folder that cannot be written")
+        << QStringList{prefix} << false << Layout::Installed << prefix << userTerms;
+    QTest::addRow("the user's own dictionary comes before the installed one")
+        << QStringList{prefix, user, system1} << false << Layout::Installed << user << userTerms;
+    QTest::addRow("the prefix comes before the system data folders")
+        << QStringList{prefix, system1} << false << Layout::Installed << prefix << userTerms;
+    QTest::addRow("a system data folder") << QStringList{system2} << false << Layout::Installed << system2 << userTerms;
+    QTest::addRow("system data folders in their order")
+        << QStringList{system2, system1} << false << Layout::Installed << system1 << userTerms;
+    QTest::addRow("none: the message names where the executable's should be")
+        << QStringList{} << true << Layout::Installed << prefix << userTerms;
+    QTest::addRow("only the user terms file beside: still installed")
+        << QStringList{besideTerms} << true << Layout::Installed << prefix << userTerms;
+}
+
+void TestFileLocations::layouts()
+{
+    QFETCH(QStringList, dictionaries);
+    QFETCH(bool, writable);
+    QFETCH(Layout, layout);
+    QFETCH(QString, dictionary);
+    QFETCH(QString, userTerms);
+
+    Places places;
+    QVERIFY(QDir().mkpath(places.executableFolder()));
+    for (const QString& file : std::as_const(dictionaries))
+        touch(places.path(file));
+    const ScopedVariable home("XDG_DATA_HOME", QFile::encodeName(places.dataHome()));
+    const ScopedVariable dirs("XDG_DATA_DIRS", QFile::encodeName(places.system1() + u':' + places.system2()));
+
+    // Root may write anywhere, so whether the folder can be written is told rather than tried.
+    QStringList asked;
+    const FileLocations files = filelocations::locate(places.executableFolder(), [&](const QString& folder) {
+        asked.append(folder);
+        return writable;
+    });
+    QCOMPARE(files.layout, layout);
+    QCOMPARE(files.dictionaryPath, places.path(dictionary));
+    QCOMPARE(files.userTermsPath, places.path(userTerms));
+    if (!asked.isEmpty())
+        QCOMPARE(asked, QStringList{places.executableFolder()});
+}
+
+void TestFileLocations::defaultUserFolderIsUnderHome()
+{
+    Places places;
+    const ScopedVariable home("HOME", QFile::encodeName(places.path(u"home"_qs)));
+    const ScopedVariable unsetData("XDG_DATA_HOME", QByteArray());
+    const FileLocations files = filelocations::locate(places.executableFolder(), [](const QString&) { return false; });
+    QCOMPARE(files.userTermsPath, places.path(u"home/.local/share/bilimor/"_qs + kUserTerms));
+}
+
+void TestFileLocations::folderNameIsNotTheApplicationName()
+{
+    // The program names itself for the desktop once it has started; its folder stays "bilimor".
+    Places places;
+    const ScopedVariable home("XDG_DATA_HOME", QFile::encodeName(places.dataHome()));
+    const QString oldName = QCoreApplication::applicationName();
+    const QString oldOrganisation = QCoreApplication::organizationName();
+    QCoreApplication::setApplicationName(u"Кевортан"_qs);
+    QCoreApplication::setOrganizationName(u"Bilimor"_qs);
+    const FileLocations files = filelocations::locate(places.executableFolder(), [](const QString&) { return false; });
+    QCoreApplication::setApplicationName(oldName);
+    QCoreApplication::setOrganizationName(oldOrganisation);
+    QCOMPARE(filelocations::kDataFolderName, u"bilimor");
+    QCOMPARE(files.userTermsPath, places.dataHome() + u"/bilimor/" + kUserTerms);
+}
+
+void TestFileLocations::findingCreatesNothing()
+{
+    // The user's data folder is made by the first term added, not by starting the program.
+    Places places;
+    QVERIFY(QDir().mkpath(places.executableFolder()));
+    const ScopedVariable home("XDG_DATA_HOME", QFile::encodeName(places.dataHome()));
+    filelocations::locate(places.executableFolder());
+    QVERIFY(!QFileInfo::exists(places.dataHome()));
+    QCOMPARE(QDir(places.executableFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestFileLocations::aRelativeExecutableFolder()
+{
+    Places places;
+    touch(places.path(u"prefix/bin/Bilimor.dic"_qs));
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(places.path(u"prefix"_qs)));
+    const FileLocations files = filelocations::locate(u"bin"_qs, [](const QString&) { return true; });
+    QVERIFY(QDir::setCurrent(current));
+    QCOMPARE(files.layout, Layout::Portable);
+    QCOMPARE(files.dictionaryPath, places.path(u"prefix/bin/Bilimor.dic"_qs));
+}
+
+void TestFileLocations::writableFolderByDefault()
+{
+    // Without a told answer the file system is asked: a temporary folder can be written.
+    Places places;
+    touch(places.path(u"prefix/bin/Bilimor.dic"_qs));
+    QCOMPARE(filelocations::locate(places.executableFolder()).layout, Layout::Portable);
+}
+
+void TestFileLocations::inFolder()
+{
+    const FileLocations files = filelocations::inFolder(u"/opt/Программа"_qs);
+    QCOMPARE(files.layout, Layout::Portable);
+    QCOMPARE(files.dictionaryPath, u"/opt/Программа/Bilimor.dic"_qs);
+    QCOMPARE(files.userTermsPath, u"/opt/Программа/"_qs + kUserTerms);
+    QCOMPARE(filelocations::layoutName(Layout::Portable), u"portable"_qs);
+    QCOMPARE(filelocations::layoutName(Layout::Installed), u"installed"_qs);
+}
+
+QTEST_GUILESS_MAIN(TestFileLocations)
+#include "tst_filelocations.moc"
