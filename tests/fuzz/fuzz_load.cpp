@@ -1,0 +1,283 @@
+// The whole load from a pair of files, a dictionary and a user terms file, cut out of one input.
+//
+// Input: a byte of options, the dictionary's plain bytes (scrambled here into Bilimor.dic), then
+// "@@@@" and the bytes of the user terms file; without "@@@@" there is no user terms file.
+// Options: bit 0, without the Unicode controls; bit 1, the Russian collation rather than the
+// root one; bit 2, a load of another dictionary comes first; bit 3, a term is added to the user
+// terms file after the load.
+//
+// Checked: unscrambling gives back the bytes, whole or block by block; the load completes, or
+// fails with the state it promises; the entries are the dictionary's lines that hold "|", all of
+// them, and the user's lines that compare equal to no other, in sorted order; the term list, the
+// translation list and the items agree; every slot of the letter sections is -1 or the first
+// (last) entry with its key byte; a user terms file written by the program reads back to its
+// lines; adding a term keeps every line, or refuses and leaves a damaged file as it was.
+
+#include "errors.h"
+#include "fuzzsupport.h"
+#include "textfile.h"
+#include "textservices.h"
+#include "tntstringlist.h"
+#include "unicode_utils.h"
+#include "userterms.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <optional>
+
+using namespace fuzz;
+
+namespace {
+
+// Everything that a load fills, to compare the state before and after one.
+struct State
+{
+    QStringList terms;
+    QStringList translations;
+    QStringList items;
+    DictionaryStore::LetterSections sections;
+
+    static State of(const Loaded& loaded)
+    {
+        return {loaded.store.TermList().toStringList(), loaded.store.TranslationList().toStringList(),
+                loaded.vords.terms().toStringList(), loaded.store.letterSections()};
+    }
+    static State empty()
+    {
+        State state;
+        state.sections.first.fill(-1);
+        state.sections.last.fill(-1);
+        return state;
+    }
+    bool operator==(const State& other) const
+    {
+        return terms == other.terms && translations == other.translations && items == other.items &&
+               sections.first == other.sections.first && sections.last == other.sections.last;
+    }
+};
+
+QStringList linesOf(QByteArrayView bytes)
+{
+    const QString text = textfile::decode(bytes);
+    QStringList lines;
+    for (const textfile::LineSpan& span : textfile::splitLines(text))
+        lines.append(text.mid(span.offset, span.length));
+    return lines;
+}
+
+QByteArray writtenForm(const QStringList& lines)
+{
+    QByteArray bytes("\xFF\xFE");
+    for (const QString& line : lines) {
+        for (const QChar c : QString(line + u"\r\n")) {
+            bytes.append(static_cast<char>(c.unicode() & 0xFF));
+            bytes.append(static_cast<char>(c.unicode() >> 8));
+        }
+    }
+    return bytes;
+}
+
+void checkScrambling(const QByteArray& plain)
+{
+    const QByteArray scrambled = dictionaryfile::scrambled(plain);
+    FUZZ_CHECK(scrambled.size() == plain.size());
+    for (qsizetype i = 0; i < plain.size(); ++i)
+        FUZZ_CHECK(uchar(scrambled[i]) == (uchar(plain[i]) ^ dictionaryfile::DictionaryKey[i % 31]));
+    FUZZ_CHECK(dictionaryfile::scrambled(scrambled) == plain);
+    // Block by block, each given its offset in the file, as the reader unscrambles.
+    for (const qsizetype block : {1, 5, 31, 32, 1000, 1987}) {
+        QByteArray pieces = scrambled;
+        for (qsizetype at = 0; at < pieces.size(); at += block)
+            dictionaryfile::scramble(pieces.data() + at, std::min(block, pieces.size() - at), at);
+        FUZZ_CHECK_DETAIL(pieces == plain, u"blocks of " + QString::number(block));
+    }
+    // Read back from the file.
+    const QString path = Folder::instance().filePath(DictionaryStore::kDictionaryFileName);
+    try {
+        FUZZ_CHECK(dictionaryfile::readText(path) == textfile::decode(plain));
+        FUZZ_CHECK(!plain.isEmpty());
+    } catch (const FileError&) {
+        FUZZ_CHECK(plain.isEmpty());
+    }
+}
+
+void checkEntries(const Loaded& loaded, const QStringList& dictionaryLines, const QStringList& userLines)
+{
+    const DictionaryStore& store = loaded.store;
+    const TTntStringList& terms = store.TermList();
+    const TTntStringList& translations = store.TranslationList();
+    const qsizetype count = terms.count();
+    FUZZ_CHECK(translations.count() == count);
+    FUZZ_CHECK(loaded.vords.terms().toStringList() == terms.toStringList());
+
+    QStringList entries;
+    for (qsizetype i = 0; i < count; ++i) {
+        FUZZ_CHECK(!terms.at(i).contains(u'|'));
+        entries.append(terms.at(i) + u'|' + translations.at(i));
+    }
+    const Collation& collation = store.collation();
+    for (qsizetype i = 0; i + 1 < count; ++i)
+        FUZZ_CHECK_DETAIL(collation.compare(entries.at(i), entries.at(i + 1)) <= 0,
+                          units(entries.at(i)) + u" before " + units(entries.at(i + 1)));
+
+    // Every line of the dictionary that holds "|" stays, equal lines included; the rest are the
+    // user's lines that compare equal to no other entry (equal entries stand side by side).
+    QHash<QString, int> fromDictionary;
+    qsizetype dictionaryEntries = 0;
+    for (const QString& line : dictionaryLines) {
+        if (line.contains(u'|')) {
+            ++fromDictionary[line];
+            ++dictionaryEntries;
+        }
+    }
+    QHash<QString, int> listed;
+    for (const QString& entry : std::as_const(entries))
+        ++listed[entry];
+    for (auto it = fromDictionary.cbegin(); it != fromDictionary.cend(); ++it)
+        FUZZ_CHECK_DETAIL(listed.value(it.key()) >= it.value(), u"dictionary line lost: " + units(it.key()));
+    const QSet<QString> user(userLines.cbegin(), userLines.cend());
+    qsizetype added = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString& entry = entries.at(i);
+        if (fromDictionary.contains(entry))
+            continue;
+        ++added;
+        FUZZ_CHECK_DETAIL(user.contains(entry), u"entry from neither file: " + units(entry));
+        FUZZ_CHECK(listed.value(entry) == 1);
+        FUZZ_CHECK(i == 0 || collation.compare(entries.at(i - 1), entry) != 0);
+        FUZZ_CHECK(i + 1 == count || collation.compare(entries.at(i + 1), entry) != 0);
+    }
+    FUZZ_CHECK(count == dictionaryEntries + added);
+    // A user line that was left out compares equal to an entry.
+    for (const QString& line : userLines) {
+        if (!line.contains(u'|'))
+            continue;
+        const auto place =
+            std::lower_bound(entries.cbegin(), entries.cend(), line,
+                             [&](const QString& a, const QString& b) { return collation.compare(a, b) < 0; });
+        FUZZ_CHECK_DETAIL(place != entries.cend() && collation.compare(*place, line) == 0,
+                          u"user line neither listed nor equal to an entry: " + units(line));
+    }
+
+    // The sections: for each key byte, its first and last entry; -1 for a key byte of none.
+    DictionaryStore::LetterSections want;
+    want.first.fill(-1);
+    want.last.fill(-1);
+    for (qsizetype i = 0; i < count; ++i) {
+        const unsigned char key = termKeyByte(terms.at(i));
+        if (want.first[key] == -1)
+            want.first[key] = static_cast<qint32>(i);
+        want.last[key] = static_cast<qint32>(i);
+    }
+    FUZZ_CHECK(store.letterSections().first == want.first);
+    FUZZ_CHECK(store.letterSections().last == want.last);
+    FUZZ_CHECK(store.FirstLetterIndex() == want.first && store.LastLetterIndex() == want.last);
+}
+
+// The user terms file: written by the program, it reads back to its lines; adding a term to it
+// keeps every line, or, when the file holds more than its lines, refuses and changes nothing.
+void checkUserTerms(const Input& input)
+{
+    const Folder& folder = Folder::instance();
+    const QString path = folder.filePath(DictionaryStore::kUserTermsFileName);
+    QStringList lines;
+    bool damaged = false;
+    if (input.hasSecond) {
+        TTntStringList read;
+        read.loadFromFile(path);
+        lines = read.toStringList();
+        damaged = read.loadDroppedText();
+        FUZZ_CHECK(lines == linesOf(input.second));
+
+        const QString copy = folder.filePath(u"written.txt");
+        read.saveToFile(copy);
+        FUZZ_CHECK(folder.read(u"written.txt") == writtenForm(lines));
+        TTntStringList back;
+        back.loadFromFile(copy);
+        FUZZ_CHECK(back.toStringList() == lines);
+        FUZZ_CHECK(!back.loadDroppedText());
+    }
+    if (!input.option(3))
+        return;
+    const QString line = u"Фузз|синоо\tтекшерүү"_qs;
+    const QByteArray before = folder.read(DictionaryStore::kUserTermsFileName);
+    try {
+        userterms::appendLine(path, line);
+        FUZZ_CHECK(!damaged);
+        TTntStringList after;
+        after.loadFromFile(path);
+        FUZZ_CHECK(after.toStringList() == lines + QStringList{line});
+    } catch (const FileError&) {
+        FUZZ_CHECK(damaged);
+        FUZZ_CHECK(folder.read(DictionaryStore::kUserTermsFileName) == before);
+    }
+}
+
+const QByteArray kEarlierDictionary = "\xEF\xBB\xBF"
+                                      "Алма|алма\r\nБаш|баш\r\nӨрүк|өрүк\r\n";
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const Input input(data, size);
+    const bool unicode = !input.option(0);
+    Loaded loaded(collation(input.option(1)));
+    State before = State::empty();
+    if (input.option(2)) {
+        writeFiles(kEarlierDictionary, nullptr);
+        FUZZ_CHECK(loaded.load(true));
+        before = State::of(loaded);
+        loaded.messages.clear();
+    }
+
+    writeFiles(input.first, input.hasSecond ? &input.second : nullptr);
+    checkScrambling(input.first);
+
+    QStringList dictionaryLines = linesOf(input.first);
+    if (!unicode) {
+        for (QString& line : dictionaryLines)
+            line = textservices::fromAnsi(FoldToAnsi(line, static_cast<qint32>(line.size())));
+    }
+    const QStringList userLines = input.hasSecond ? linesOf(input.second) : QStringList();
+    const bool anyEntry =
+        std::any_of(dictionaryLines.cbegin(), dictionaryLines.cend(),
+                    [](const QString& l) { return l.contains(u'|'); }) ||
+        std::any_of(userLines.cbegin(), userLines.cend(), [](const QString& l) { return l.contains(u'|'); });
+
+    std::optional<QString> error;
+    bool completed = false;
+    try {
+        completed = loaded.load(unicode);
+    } catch (const PlatformError& e) {
+        error = e.message();
+    }
+    FUZZ_CHECK(completed != error.has_value()); // the dictionary is there: it loads or raises
+
+    if (input.first.isEmpty()) {
+        // An empty dictionary is unreadable: nothing has changed, and nothing was shown.
+        FUZZ_CHECK(error.has_value());
+        FUZZ_CHECK(State::of(loaded) == before);
+        FUZZ_CHECK(loaded.messages.isEmpty());
+    } else {
+        // A dictionary of fewer than 100 lines is reported once, and the load goes on.
+        const bool short_ = dictionaryLines.size() < 100;
+        FUZZ_CHECK(loaded.messages.size() == (short_ ? 1 : 0));
+        if (short_) {
+            FUZZ_CHECK(loaded.messages.first().caption == DictionaryStore::kErrorCaption);
+            FUZZ_CHECK(loaded.messages.first().text == DictionaryStore::kDamagedDictionaryText);
+        }
+        if (!anyEntry) {
+            // No entry: the load fails with every list empty and every slot -1.
+            FUZZ_CHECK(error.has_value());
+            FUZZ_CHECK(State::of(loaded) == State::empty());
+        } else {
+            FUZZ_CHECK_DETAIL(completed, error.value_or(QString()));
+            checkEntries(loaded, dictionaryLines, userLines);
+        }
+    }
+
+    checkUserTerms(input);
+    return 0;
+}
