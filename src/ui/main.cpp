@@ -1,3 +1,4 @@
+#include "platform/process.h"
 #include "ui/BilimorU.h"
 #include "ui/startup.h"
 
@@ -5,8 +6,9 @@
 
 int main(int argc, char* argv[])
 {
+    process::ignoreFileSizeSignal();
     QApplication app(argc, argv);
-    const QString folder = QCoreApplication::applicationDirPath();
+    const QString folder = process::programFolder();
     const std::unique_ptr<TForm1> form = startBilimor([&folder] { return std::make_unique<TForm1>(folder); });
     if (!form)
         return 1;

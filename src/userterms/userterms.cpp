@@ -6,7 +6,7 @@
 #include "platform/textservices.h"
 #include "platform/tntstringlist.h"
 
-#include <QFileInfo>
+#include <cerrno>
 
 namespace userterms {
 namespace {
@@ -19,6 +19,21 @@ void refuseToRewriteDamaged(const TTntStringList& lines, const QString& path)
         throw FileError(QStringLiteral("Файл \"%1\" повреждён: не все его строки удаётся прочитать, и перезапись "
                                        "стёрла бы их.\nИсправьте его в текстовом редакторе.")
                             .arg(path));
+}
+
+// Reads the file at path into lines; false when there is none. The file is simply opened: asking
+// first whether it exists would leave a moment in which it could vanish, and a symbolic link that
+// leads nowhere readable (round in a loop, say) would pass for no file and be written over.
+bool loadIfThere(TTntStringList& lines, const QString& path)
+{
+    try {
+        lines.loadFromFile(path);
+    } catch (const FileError& error) {
+        if (error.code() == ENOENT)
+            return false;
+        throw;
+    }
+    return true;
 }
 
 } // namespace
@@ -59,10 +74,8 @@ QString translationOf(const QStringList& lines)
 void appendLine(const QString& path, const QString& line, const std::function<void()>& beforeWrite)
 {
     TTntStringList lines;
-    if (QFileInfo::exists(path)) {
-        lines.loadFromFile(path);
+    if (loadIfThere(lines, path))
         refuseToRewriteDamaged(lines, path);
-    }
     lines.append(line);
     if (beforeWrite)
         beforeWrite();
@@ -72,11 +85,10 @@ void appendLine(const QString& path, const QString& line, const std::function<vo
 void deleteTerm(const QString& path, const std::optional<Entry>& selected, const Collation& collation,
                 const DeletionCallbacks& callbacks)
 {
-    if (!QFileInfo::exists(path))
-        return;
     TTntStringList lines(collation);
     try {
-        lines.loadFromFile(path);
+        if (!loadIfThere(lines, path))
+            return;
     } catch (...) {
         callbacks.onlyUserTerms(); // no line has matched; then the error is reported
         throw;
