@@ -3,15 +3,13 @@
 // Input: a byte of options, the dictionary's plain bytes (scrambled here into Bilimor.dic), then
 // "@@@@" and the bytes of the user terms file; without "@@@@" there is no user terms file.
 // Options: bit 0, without the Unicode controls; bit 1, the Russian collation rather than the
-// root one; bit 2, a load of another dictionary comes first; bit 3, a term is added to the user
-// terms file after the load.
+// root one; bit 2, a load of another dictionary comes first.
 //
-// Checked: unscrambling gives back the bytes, whole or block by block; the load completes, or
-// fails with the state it promises; the entries are the dictionary's lines that hold "|", all of
-// them, and the user's lines that compare equal to no other, in sorted order; the term list, the
-// translation list and the items agree; every slot of the letter sections is -1 or the first
-// (last) entry with its key byte; a user terms file written by the program reads back to its
-// lines; adding a term keeps every line, or refuses and leaves a damaged file as it was.
+// Checked: the load completes, or fails with the state it promises; the entries are the
+// dictionary's lines that hold "|", all of them, and the user's lines that compare equal to no
+// other, in sorted order; the term list, the translation list and the items agree; every slot of
+// the letter sections is -1 or the first (last) entry with its key byte. (The packed file and the
+// user terms file on their own have targets of their own: packed, userterms.)
 
 #include "errors.h"
 #include "fuzzsupport.h"
@@ -19,7 +17,6 @@
 #include "textservices.h"
 #include "tntstringlist.h"
 #include "unicode_utils.h"
-#include "userterms.h"
 
 #include <QHash>
 #include <QSet>
@@ -56,51 +53,6 @@ struct State
                sections.first == other.sections.first && sections.last == other.sections.last;
     }
 };
-
-QStringList linesOf(QByteArrayView bytes)
-{
-    const QString text = textfile::decode(bytes);
-    QStringList lines;
-    for (const textfile::LineSpan& span : textfile::splitLines(text))
-        lines.append(text.mid(span.offset, span.length));
-    return lines;
-}
-
-QByteArray writtenForm(const QStringList& lines)
-{
-    QByteArray bytes("\xFF\xFE");
-    for (const QString& line : lines) {
-        for (const QChar c : QString(line + u"\r\n")) {
-            bytes.append(static_cast<char>(c.unicode() & 0xFF));
-            bytes.append(static_cast<char>(c.unicode() >> 8));
-        }
-    }
-    return bytes;
-}
-
-void checkScrambling(const QByteArray& plain)
-{
-    const QByteArray scrambled = dictionaryfile::scrambled(plain);
-    FUZZ_CHECK(scrambled.size() == plain.size());
-    for (qsizetype i = 0; i < plain.size(); ++i)
-        FUZZ_CHECK(uchar(scrambled[i]) == (uchar(plain[i]) ^ dictionaryfile::DictionaryKey[i % 31]));
-    FUZZ_CHECK(dictionaryfile::scrambled(scrambled) == plain);
-    // Block by block, each given its offset in the file, as the reader unscrambles.
-    for (const qsizetype block : {1, 5, 31, 32, 1000, 1987}) {
-        QByteArray pieces = scrambled;
-        for (qsizetype at = 0; at < pieces.size(); at += block)
-            dictionaryfile::scramble(pieces.data() + at, std::min(block, pieces.size() - at), at);
-        FUZZ_CHECK_DETAIL(pieces == plain, u"blocks of " + QString::number(block));
-    }
-    // Read back from the file.
-    const QString path = Folder::instance().filePath(DictionaryStore::kDictionaryFileName);
-    try {
-        FUZZ_CHECK(dictionaryfile::readText(path) == textfile::decode(plain));
-        FUZZ_CHECK(!plain.isEmpty());
-    } catch (const FileError&) {
-        FUZZ_CHECK(plain.isEmpty());
-    }
-}
 
 void checkEntries(const Loaded& loaded, const QStringList& dictionaryLines, const QStringList& userLines)
 {
@@ -175,45 +127,6 @@ void checkEntries(const Loaded& loaded, const QStringList& dictionaryLines, cons
     FUZZ_CHECK(store.FirstLetterIndex() == want.first && store.LastLetterIndex() == want.last);
 }
 
-// The user terms file: written by the program, it reads back to its lines; adding a term to it
-// keeps every line, or, when the file holds more than its lines, refuses and changes nothing.
-void checkUserTerms(const Input& input)
-{
-    const Folder& folder = Folder::instance();
-    const QString path = folder.filePath(DictionaryStore::kUserTermsFileName);
-    QStringList lines;
-    bool damaged = false;
-    if (input.hasSecond) {
-        TTntStringList read;
-        read.loadFromFile(path);
-        lines = read.toStringList();
-        damaged = read.loadDroppedText();
-        FUZZ_CHECK(lines == linesOf(input.second));
-
-        const QString copy = folder.filePath(u"written.txt");
-        read.saveToFile(copy);
-        FUZZ_CHECK(folder.read(u"written.txt") == writtenForm(lines));
-        TTntStringList back;
-        back.loadFromFile(copy);
-        FUZZ_CHECK(back.toStringList() == lines);
-        FUZZ_CHECK(!back.loadDroppedText());
-    }
-    if (!input.option(3))
-        return;
-    const QString line = u"Фузз|синоо\tтекшерүү"_qs;
-    const QByteArray before = folder.read(DictionaryStore::kUserTermsFileName);
-    try {
-        userterms::appendLine(path, line);
-        FUZZ_CHECK(!damaged);
-        TTntStringList after;
-        after.loadFromFile(path);
-        FUZZ_CHECK(after.toStringList() == lines + QStringList{line});
-    } catch (const FileError&) {
-        FUZZ_CHECK(damaged);
-        FUZZ_CHECK(folder.read(DictionaryStore::kUserTermsFileName) == before);
-    }
-}
-
 const QByteArray kEarlierDictionary = "\xEF\xBB\xBF"
                                       "Алма|алма\r\nБаш|баш\r\nӨрүк|өрүк\r\n";
 
@@ -233,7 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     writeFiles(input.first, input.hasSecond ? &input.second : nullptr);
-    checkScrambling(input.first);
 
     QStringList dictionaryLines = linesOf(input.first);
     if (!unicode) {
@@ -278,6 +190,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    checkUserTerms(input);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "dictionaryfile.h"
 #include "dictionarystore.h"
 #include "errors.h"
+#include "textfile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -49,6 +50,16 @@ inline QString units(QStringView text)
     for (const QChar c : text)
         hex.append(QString::number(c.unicode(), 16));
     return u'[' + hex.join(u' ') + u']';
+}
+
+// The lines of a text file's bytes, as the program reads them.
+inline QStringList linesOf(QByteArrayView bytes)
+{
+    const QString text = textfile::decode(bytes);
+    QStringList lines;
+    for (const textfile::LineSpan& span : textfile::splitLines(text))
+        lines.append(text.mid(span.offset, span.length));
+    return lines;
 }
 
 // The input: its first byte holds options, the rest is cut in two at the first separator.
