@@ -173,13 +173,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(State::of(loaded) == before);
         FUZZ_CHECK(loaded.messages.isEmpty());
     } else {
-        // A dictionary of fewer than 100 lines is reported once, and the load goes on.
+        // A dictionary of fewer than 100 lines is reported once, then a user terms file that holds
+        // more than its lines; the load goes on with what was read.
         const bool short_ = dictionaryLines.size() < 100;
-        FUZZ_CHECK(loaded.messages.size() == (short_ ? 1 : 0));
-        if (short_) {
-            FUZZ_CHECK(loaded.messages.first().caption == DictionaryStore::kErrorCaption);
-            FUZZ_CHECK(loaded.messages.first().text == DictionaryStore::kDamagedDictionaryText);
+        const bool damagedUserTerms = input.hasSecond && textfile::decodeWhole(input.second).dropped;
+        QStringList told;
+        if (short_)
+            told.append(DictionaryStore::kDamagedDictionaryText.toString());
+        if (damagedUserTerms)
+            told.append(DictionaryStore::damagedUserTermsText(
+                Folder::instance().filePath(DictionaryStore::kUserTermsFileName)));
+        FUZZ_CHECK(loaded.messages.size() == told.size());
+        for (qsizetype i = 0; i < told.size(); ++i) {
+            FUZZ_CHECK(loaded.messages.at(i).caption == DictionaryStore::kErrorCaption);
+            FUZZ_CHECK_DETAIL(loaded.messages.at(i).text == told.at(i), loaded.messages.at(i).text);
         }
+        FUZZ_CHECK(loaded.store.userTerms() ==
+                   (damagedUserTerms ? DictionaryStore::UserTerms::Damaged : DictionaryStore::UserTerms::Read));
         if (!anyEntry) {
             // No entry: the load fails with every list empty and every slot -1.
             FUZZ_CHECK(error.has_value());

@@ -46,40 +46,76 @@ Expected utf16(QByteArrayView bytes, bool little)
     return {little ? Encoding::Utf16LE : Encoding::Utf16BE, text, i < bytes.size()};
 }
 
-Expected utf8(QByteArrayView bytes)
+// UTF-8 read by its rules, written out plainly: a lead byte's high bits give the length of its
+// sequence (110xxxxx two bytes, 1110xxxx three, 11110xxx four); each byte that the sequence
+// needs must be a continuation byte (10xxxxxx); no value may lie past U+10FFFF. Strict UTF-8
+// also refuses a longer form than the value needs and the surrogates. Values past U+FFFF are
+// kept as surrogate pairs; the text ends at the first NUL.
+struct Utf8Reading
 {
-    // A byte of 0x80 or above leads a sequence of three bytes when its bit 5 is set, of two
-    // otherwise; every byte that the sequence needs must be a continuation byte.
-    QString text;
+    bool wellFormed = true;
+    bool multiByte = false; // a sequence of more than one byte, anywhere
+    QString text;           // up to the first NUL
+    bool afterNul = false;  // bytes follow the NUL
+};
+
+Utf8Reading readUtf8(QByteArrayView bytes, bool strict)
+{
+    Utf8Reading reading;
     bool ended = false;
-    bool dropped = false;
     qsizetype i = 0;
     while (i < bytes.size()) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
-        char16_t unit = lead;
-        qsizetype length = 1;
+        int length = 1;
+        char32_t value = lead;
         if (lead >= 0x80) {
-            length = (lead & 0x20) ? 3 : 2;
-            if (i + length > bytes.size())
-                return {Encoding::Utf8, QString(), true};
-            for (qsizetype k = 1; k < length; ++k) {
-                if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
-                    return {Encoding::Utf8, QString(), true};
+            if ((lead & 0xE0) == 0xC0) {
+                length = 2;
+                value = lead & 0x1F;
+            } else if ((lead & 0xF0) == 0xE0) {
+                length = 3;
+                value = lead & 0x0F;
+            } else if ((lead & 0xF8) == 0xF0) {
+                length = 4;
+                value = lead & 0x07;
+            } else {
+                return {false, false, {}, false};
             }
-            const auto c1 = static_cast<unsigned char>(bytes[i + 1]) & 0x3F;
-            unit = length == 2 ? static_cast<char16_t>(((lead & 0x1F) << 6) | c1)
-                               : static_cast<char16_t>(((lead & 0x0F) << 12) | (c1 << 6) |
-                                                       (static_cast<unsigned char>(bytes[i + 2]) & 0x3F));
+            if (i + length > bytes.size())
+                return {false, false, {}, false};
+            for (int k = 1; k < length; ++k) {
+                const auto next = static_cast<unsigned char>(bytes[i + k]);
+                if ((next & 0xC0) != 0x80)
+                    return {false, false, {}, false};
+                value = (value << 6) | (next & 0x3F);
+            }
+            const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+            if (value > 0x10FFFF || (strict && (value < least[length] || (value >= 0xD800 && value <= 0xDFFF))))
+                return {false, false, {}, false};
+            reading.multiByte = true;
         }
         i += length;
-        if (ended)
-            dropped = true;
-        else if (unit == 0)
+        if (ended) {
+            reading.afterNul = true;
+        } else if (value == 0) {
             ended = true;
-        else
-            text.append(QChar(unit));
+        } else if (value >= 0x10000) {
+            reading.text.append(QChar::highSurrogate(value));
+            reading.text.append(QChar::lowSurrogate(value));
+        } else {
+            reading.text.append(QChar(static_cast<char16_t>(value)));
+        }
     }
-    return {Encoding::Utf8, text, dropped};
+    return reading;
+}
+
+// windows-1251, byte by byte, through Qt's own codec, up to the first NUL.
+Expected ansi(QByteArrayView bytes)
+{
+    const qsizetype nul = bytes.indexOf('\0');
+    QStringDecoder cp1251("windows-1251", QStringDecoder::Flag::Stateless);
+    QString text = cp1251(nul < 0 ? bytes : bytes.first(nul));
+    return {Encoding::Ansi, text, nul >= 0 && nul + 1 < bytes.size()};
 }
 
 Expected expected(QByteArrayView bytes)
@@ -88,30 +124,34 @@ Expected expected(QByteArrayView bytes)
         return utf16(bytes.sliced(2), true);
     if (bytes.startsWith("\xFE\xFF"))
         return utf16(bytes.sliced(2), false);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return utf8(bytes.sliced(3));
-    // windows-1251, byte by byte, through Qt's own codec.
-    const qsizetype nul = bytes.indexOf('\0');
-    QStringDecoder cp1251("windows-1251", QStringDecoder::Flag::Stateless);
-    QString text = cp1251(nul < 0 ? bytes : bytes.first(nul));
-    return {Encoding::Ansi, text, nul >= 0 && nul + 1 < bytes.size()};
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        // With a mark, longer forms and surrogates are taken for their values; anything broken
+        // leaves no text at all.
+        const Utf8Reading reading = readUtf8(bytes.sliced(3), false);
+        if (!reading.wellFormed)
+            return {Encoding::Utf8, QString(), true};
+        return {Encoding::Utf8, reading.text, reading.afterNul};
+    }
+    // Without a mark: strict UTF-8 throughout with a sequence of more than one byte is UTF-8;
+    // anything else is the code page.
+    const Utf8Reading reading = readUtf8(bytes, true);
+    if (reading.wellFormed && reading.multiByte)
+        return {Encoding::Utf8, reading.text, reading.afterNul};
+    return ansi(bytes);
 }
 
-// Where the plain rules give a well-formed UTF-8 text without NUL, Qt's decoder reads it alike.
-void checkAgainstQtUtf8(QByteArrayView bytes, const QString& text)
+// Where Qt's decoder reads the bytes after a mark, or bytes without one, as well-formed UTF-8
+// without a NUL, the text is what Qt reads (a second mark is text: Qt must not take it as one).
+void checkAgainstQtUtf8(QByteArrayView bytes, const Expected& want, const QString& text)
 {
-    if (!bytes.startsWith("\xEF\xBB\xBF") || bytes.contains('\0'))
+    if (want.encoding != Encoding::Utf8 || bytes.contains('\0'))
         return;
-    // A second mark is text: Qt must not take it as a mark.
+    const QByteArrayView body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    const QString qt = decoder(bytes.sliced(3));
+    const QString qt = decoder(body);
     if (decoder.hasError())
         return;
-    for (const QChar c : qt) {
-        if (c.isSurrogate())
-            return; // a four-byte sequence, which this format does not have
-    }
     FUZZ_CHECK_DETAIL(qt == text, units(qt) + u" read by Qt, " + units(text) + u" decoded");
 }
 
@@ -166,9 +206,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Expected want = expected(bytes);
     FUZZ_CHECK_DETAIL(whole.text == want.text, units(whole.text) + u" decoded, " + units(want.text) + u" expected");
     FUZZ_CHECK(whole.dropped == want.dropped);
+    FUZZ_CHECK(decodeInBlocks(bytes, qMax<qsizetype>(bytes.size(), 1), 0).encoding == want.encoding);
     FUZZ_CHECK(whole.bytes == bytes.size());
     FUZZ_CHECK(!whole.text.contains(QChar(u'\0')));
-    checkAgainstQtUtf8(bytes, whole.text);
+    checkAgainstQtUtf8(bytes, want, whole.text);
 
     // In blocks of every size, with the size known beforehand, unknown, or wrong.
     for (qsizetype block = 1; block <= bytes.size(); ++block) {
