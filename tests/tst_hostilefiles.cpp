@@ -6,6 +6,7 @@
 // only be read); the test then runs in a mount namespace of its own, made before anything else,
 // so that what it mounts is gone with it. Without root they are skipped.
 
+#include "dictionary/dictionaryfile.h"
 #include "dictionary/dictionarystore.h"
 #include "platform/collation.h"
 #include "platform/errors.h"
@@ -241,6 +242,10 @@ class TestHostileFiles : public QObject
 private Q_SLOTS:
     void readingAHostileFile_data();
     void readingAHostileFile();
+    void loadingHostileFiles_data();
+    void loadingHostileFiles();
+    void filesComeAndGoDuringLoads_data();
+    void filesComeAndGoDuringLoads();
     void changingAHostileUserTermsFile_data();
     void changingAHostileUserTermsFile();
     void userTermsFileVanishesWhileAdding();
@@ -306,6 +311,117 @@ void TestHostileFiles::readingAHostileFile()
             QCOMPARE(error.code(), code);
         }
     }
+}
+
+void TestHostileFiles::loadingHostileFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("breakage");
+    QTest::addColumn<QString>("reason");
+    const QString loop = u"Символические ссылки на месте файла ведут по кругу друг к другу."_qs;
+    for (const QString& file : {u"dictionary"_qs, u"user terms"_qs}) {
+        QTest::addRow("%s: a symbolic link loop", qPrintable(file)) << file << u"loop"_qs << loop;
+        QTest::addRow("%s: no permission to read it", qPrintable(file))
+            << file << u"unreadable"_qs << u"Доступ запрещён."_qs;
+        QTest::addRow("%s: a folder in its place", qPrintable(file))
+            << file << u"folder"_qs << u"На месте файла находится папка."_qs;
+    }
+}
+
+void TestHostileFiles::loadingHostileFiles()
+{
+    // A dictionary that cannot be read fails the load with the reason, and changes nothing; a
+    // user terms file that cannot be read is told about, and the dictionary loads without it.
+    // Neither is taken for a file that is not there.
+    QFETCH(QString, file);
+    QFETCH(QString, breakage);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QStringList entries = fillerEntries(120);
+    writeDictionary(dir.path(), entries);
+    DictionaryStore store(dir.path());
+    QCOMPARE(store.load_dic(true).outcome, LoadResult::Outcome::Loaded);
+    const std::shared_ptr<const Dictionary> before = store.dictionary();
+
+    const QString path = file == u"dictionary" ? store.dictionaryPath() : store.userTermsPath();
+    QFile::remove(path);
+    if (breakage == u"loop") {
+        QVERIFY(QFile::link(dir.filePath(u"другой"_qs), path));
+        QVERIFY(QFile::link(path, dir.filePath(u"другой"_qs)));
+    } else if (breakage == u"unreadable") {
+        writeFile(path, file == u"dictionary" ? dictionaryfile::scrambled(encode(text(entries), Encoding::Utf8))
+                                              : savedForm({u"Закон|мыйзам"_qs}));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    } else {
+        QVERIFY(QDir().mkpath(path));
+    }
+    const PermissionsBind bind;
+    if (breakage == u"unreadable" && !bind.binds())
+        QSKIP("permissions do not bind here");
+
+    const LoadResult result = store.load_dic(true);
+    const QString told = u"Не удаётся открыть файл \"%1\".\n%2"_qs.arg(path, reason);
+    if (file == u"dictionary") {
+        QCOMPARE(result.outcome, LoadResult::Outcome::Failed);
+        QVERIFY(result.failure && result.failure->fileError);
+        QCOMPARE(result.failure->message, told);
+        QVERIFY(result.messages.isEmpty());
+        QCOMPARE(store.dictionary(), before);
+    } else {
+        QCOMPARE(result.outcome, LoadResult::Outcome::Loaded);
+        QCOMPARE(store.count(), entries.size());
+        QCOMPARE(store.userTerms(), UserTermsState::Unreadable);
+        QCOMPARE(result.messages.size(), 1);
+        QCOMPARE(result.messages.at(0).text, DictionaryStore::unreadableUserTermsText(told));
+    }
+}
+
+void TestHostileFiles::filesComeAndGoDuringLoads_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addRow("the dictionary") << u"dictionary"_qs;
+    QTest::addRow("the user terms file") << u"user terms"_qs;
+}
+
+void TestHostileFiles::filesComeAndGoDuringLoads()
+{
+    // Another program removes a file and puts it back while the dictionary is loaded again and
+    // again: each load finds the file whole or not at all, never one that cannot be opened.
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    const QStringList entries = fillerEntries(120);
+    writeDictionary(dir.path(), entries);
+    DictionaryStore store(dir.path());
+    const QString path = file == u"dictionary" ? store.dictionaryPath() : store.userTermsPath();
+    const QString spare = dir.filePath(u"запасной"_qs);
+    if (file == u"dictionary")
+        QVERIFY(QFile::copy(path, spare));
+    else
+        writeFile(spare, savedForm({u"Абзац|абзац"_qs}));
+    std::atomic<bool> stop = false;
+    std::thread other([&] {
+        const QByteArray native = QFile::encodeName(path);
+        const QByteArray spareNative = QFile::encodeName(spare);
+        while (!stop) {
+            ::link(spareNative.constData(), native.constData());
+            ::unlink(native.constData());
+        }
+    });
+    QStringList failures;
+    for (int round = 0; round < 1000 && failures.isEmpty(); ++round) {
+        const LoadResult result = store.load_dic(true);
+        if (result.failure)
+            failures.append(result.failure->message);
+        for (const LoadMessage& message : result.messages) {
+            if (message.text != DictionaryStore::missingDictionaryText(path))
+                failures.append(message.text);
+        }
+        if (result.outcome == LoadResult::Outcome::Loaded && store.userTerms() != UserTermsState::Read)
+            failures.append(u"user terms not read"_qs);
+    }
+    stop = true;
+    other.join();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
 }
 
 void TestHostileFiles::changingAHostileUserTermsFile_data()
