@@ -2,12 +2,12 @@
 // the folding of the Kyrgyz letters over it, the key bytes, and the case mappings with е and ё
 // taken as one letter.
 
-#include "dictionarystore.h"
+#include "dictionary/dictionarystore.h"
+#include "dictionary/unicode_utils.h"
 #include "fuzzsupport.h"
-#include "incrementallookup.h"
-#include "textservices.h"
-#include "unicode_utils.h"
-#include "yeyo.h"
+#include "lookup/incrementallookup.h"
+#include "lookup/yeyo.h"
+#include "platform/textservices.h"
 
 #include <QStringDecoder>
 

@@ -11,12 +11,12 @@
 // the letter sections is -1 or the first (last) entry with its key byte. (The packed file and the
 // user terms file on their own have targets of their own: packed, userterms.)
 
-#include "errors.h"
+#include "dictionary/unicode_utils.h"
 #include "fuzzsupport.h"
-#include "textfile.h"
-#include "textservices.h"
-#include "tntstringlist.h"
-#include "unicode_utils.h"
+#include "platform/errors.h"
+#include "platform/textfile.h"
+#include "platform/textservices.h"
+#include "platform/tntstringlist.h"
 
 #include <QHash>
 #include <QSet>
@@ -32,13 +32,12 @@ struct State
 {
     QStringList terms;
     QStringList translations;
-    QStringList items;
-    DictionaryStore::LetterSections sections;
+    LetterSections sections;
 
     static State of(const Loaded& loaded)
     {
         return {loaded.store.TermList().toStringList(), loaded.store.TranslationList().toStringList(),
-                loaded.vords.terms().toStringList(), loaded.store.letterSections()};
+                loaded.store.letterSections()};
     }
     static State empty()
     {
@@ -49,8 +48,8 @@ struct State
     }
     bool operator==(const State& other) const
     {
-        return terms == other.terms && translations == other.translations && items == other.items &&
-               sections.first == other.sections.first && sections.last == other.sections.last;
+        return terms == other.terms && translations == other.translations && sections.first == other.sections.first &&
+               sections.last == other.sections.last;
     }
 };
 
@@ -61,7 +60,6 @@ void checkEntries(const Loaded& loaded, const QStringList& dictionaryLines, cons
     const TTntStringList& translations = store.TranslationList();
     const qsizetype count = terms.count();
     FUZZ_CHECK(translations.count() == count);
-    FUZZ_CHECK(loaded.vords.terms().toStringList() == terms.toStringList());
 
     QStringList entries;
     for (qsizetype i = 0; i < count; ++i) {
@@ -113,7 +111,7 @@ void checkEntries(const Loaded& loaded, const QStringList& dictionaryLines, cons
     }
 
     // The sections: for each key byte, its first and last entry; -1 for a key byte of none.
-    DictionaryStore::LetterSections want;
+    LetterSections want;
     want.first.fill(-1);
     want.last.fill(-1);
     for (qsizetype i = 0; i < count; ++i) {
@@ -142,7 +140,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         writeFiles(kEarlierDictionary, nullptr);
         FUZZ_CHECK(loaded.load(true));
         before = State::of(loaded);
-        loaded.messages.clear();
     }
 
     writeFiles(input.first, input.hasSecond ? &input.second : nullptr);
@@ -158,20 +155,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     [](const QString& l) { return l.contains(u'|'); }) ||
         std::any_of(userLines.cbegin(), userLines.cend(), [](const QString& l) { return l.contains(u'|'); });
 
-    std::optional<QString> error;
-    bool completed = false;
-    try {
-        completed = loaded.load(unicode);
-    } catch (const PlatformError& e) {
-        error = e.message();
-    }
-    FUZZ_CHECK(completed != error.has_value()); // the dictionary is there: it loads or raises
+    const std::shared_ptr<const Dictionary> previous = loaded.store.dictionary();
+    const bool completed = loaded.load(unicode);
+    const LoadResult& result = loaded.result;
+    // The dictionary is there: the load completes, or fails and says why.
+    FUZZ_CHECK(completed != result.failure.has_value());
+    const std::optional<QString> error =
+        result.failure ? std::optional<QString>(result.failure->message) : std::optional<QString>();
+    FUZZ_CHECK((result.dictionary != nullptr) == (result.outcome == LoadResult::Outcome::Loaded ||
+                                                  result.outcome == LoadResult::Outcome::FailedWithoutEntries));
+    FUZZ_CHECK(loaded.store.dictionary() == (result.dictionary ? result.dictionary : previous));
 
     if (input.first.isEmpty()) {
         // An empty dictionary is unreadable: nothing has changed, and nothing was shown.
-        FUZZ_CHECK(error.has_value());
+        FUZZ_CHECK(result.outcome == LoadResult::Outcome::Failed && result.failure->fileError);
         FUZZ_CHECK(State::of(loaded) == before);
-        FUZZ_CHECK(loaded.messages.isEmpty());
+        FUZZ_CHECK(result.messages.isEmpty());
     } else {
         // A dictionary of fewer than 100 lines is reported once, then a user terms file that holds
         // more than its lines; the load goes on with what was read.
@@ -183,16 +182,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (damagedUserTerms)
             told.append(DictionaryStore::damagedUserTermsText(
                 Folder::instance().filePath(DictionaryStore::kUserTermsFileName)));
-        FUZZ_CHECK(loaded.messages.size() == told.size());
+        FUZZ_CHECK(result.messages.size() == told.size());
         for (qsizetype i = 0; i < told.size(); ++i) {
-            FUZZ_CHECK(loaded.messages.at(i).caption == DictionaryStore::kErrorCaption);
-            FUZZ_CHECK_DETAIL(loaded.messages.at(i).text == told.at(i), loaded.messages.at(i).text);
+            FUZZ_CHECK(result.messages.at(i).caption == DictionaryStore::kErrorCaption);
+            FUZZ_CHECK_DETAIL(result.messages.at(i).text == told.at(i), result.messages.at(i).text);
         }
-        FUZZ_CHECK(loaded.store.userTerms() ==
-                   (damagedUserTerms ? DictionaryStore::UserTerms::Damaged : DictionaryStore::UserTerms::Read));
+        FUZZ_CHECK(loaded.store.userTerms() == (damagedUserTerms ? UserTermsState::Damaged : UserTermsState::Read));
         if (!anyEntry) {
             // No entry: the load fails with every list empty and every slot -1.
-            FUZZ_CHECK(error.has_value());
+            FUZZ_CHECK(result.outcome == LoadResult::Outcome::FailedWithoutEntries);
             FUZZ_CHECK(State::of(loaded) == State::empty());
         } else {
             FUZZ_CHECK_DETAIL(completed, error.value_or(QString()));

@@ -1,17 +1,21 @@
 // The incremental lookup on a loaded dictionary, for a typed text and each of its beginnings as
 // the user types it: the lookup with the window's indexes gives what the plain algorithm gives
 // (whole terms searched through the list, the narrowing made pass by pass), and the result is
-// what the rules of the lookup say.
+// what the rules of the lookup say. The owner of the window's dictionary and indexes answers the
+// same, before its indexes are ready (by going through the list) and after.
 //
 // Input: a byte of options, the typed text (decoded as a text file is, so a UTF-8 text needs
 // its byte-order mark), then "@@@@" and the dictionary's plain bytes. Options: bit 0, the
 // Russian collation rather than the root one; the other bits pick a range for the narrowing.
 
-#include "exactsearch.h"
 #include "fuzzsupport.h"
-#include "incrementallookup.h"
-#include "prefixindex.h"
-#include "textfile.h"
+#include "lookup/incrementallookup.h"
+#include "lookup/indexeddictionary.h"
+#include "lookup/prefixindex.h"
+#include "platform/exactsearch.h"
+#include "platform/textfile.h"
+
+#include <optional>
 
 using namespace fuzz;
 
@@ -60,8 +64,7 @@ bool same(const lookup::Result& a, const lookup::Result& b)
 }
 
 // What the rules say of the plain result, checked with plain scans of the list.
-void checkRules(QStringView typed, const lookup::Result& r, const TTntStringList& terms,
-                const DictionaryStore::LetterSections& letters)
+void checkRules(QStringView typed, const lookup::Result& r, const TTntStringList& terms, const LetterSections& letters)
 {
     const QString n = lookup::normalised(typed);
     const bool yeOrYo =
@@ -117,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!loaded)
         return 0;
     const TTntStringList& terms = loaded->store.TermList();
-    const DictionaryStore::LetterSections& letters = loaded->store.letterSections();
+    const LetterSections& letters = loaded->store.letterSections();
     const int count = static_cast<int>(terms.count());
 
     // What the window builds for its lookup.
@@ -130,6 +133,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const lookup::FindExact wholeScan = [&](QStringView t) { return lookup::findWholeYoAsYe(terms, t); };
     const lookup::FindExact wholeByIndex = [&](QStringView t) { return prefixIndex.findWhole(t); };
 
+    // The owner loads the folder with the program's collation, which the root one stands for
+    // here (the fuzzers run in the C locale).
+    std::optional<lookup::IndexedDictionary> owner;
+    if (!input.option(0)) {
+        owner.emplace(Folder::instance().path());
+        FUZZ_CHECK(owner->load(true).outcome == LoadResult::Outcome::Loaded);
+        FUZZ_CHECK(owner->dictionary().TermList().toStringList() == terms.toStringList());
+    }
+
     const QString typed = textfile::decode(input.first);
     for (qsizetype k = 1; k <= std::min<qsizetype>(typed.size(), 40); ++k) {
         const QStringView text = QStringView(typed).first(k);
@@ -141,6 +153,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK_DETAIL(same(plain, indexed),
                           units(text) + u": plain " + describe(plain) + u", indexed " + describe(indexed));
         checkRules(text, plain, terms, letters);
+        if (owner) {
+            // Ready or not: the indexes are used only when the build has ended by now.
+            const lookup::Result early = owner->lookUp(text);
+            FUZZ_CHECK_DETAIL(same(plain, early),
+                              units(text) + u": plain " + describe(plain) + u", owner " + describe(early));
+            FUZZ_CHECK(owner->findExact(text) == ExactSearchIndex::findByScan(terms, text));
+        }
 
         // The searches on their own, on any range of the list.
         FUZZ_CHECK(exactIndex.find(text) == ExactSearchIndex::findByScan(terms, text));
@@ -153,6 +172,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(lookup::narrow(terms, c, d, n) == passes);
             FUZZ_CHECK_DETAIL(prefixIndex.narrow(c, d, n) == passes,
                               u"range " + QString::number(c) + u".." + QString::number(d) + u" " + units(n));
+        }
+    }
+    if (owner) {
+        owner->waitForIndexes();
+        FUZZ_CHECK(owner->readyIndexes() != nullptr);
+        for (qsizetype k = 1; k <= std::min<qsizetype>(typed.size(), 40); ++k) {
+            const QStringView text = QStringView(typed).first(k);
+            const lookup::Result plain = lookup::lookUp(text, terms, letters, exactScan, byPasses, wholeScan);
+            const lookup::Result ready = owner->lookUp(text);
+            FUZZ_CHECK_DETAIL(same(plain, ready),
+                              units(text) + u": plain " + describe(plain) + u", owner's indexes " + describe(ready));
+            FUZZ_CHECK(owner->findExact(text) == ExactSearchIndex::findByScan(terms, text));
         }
     }
     return 0;

@@ -5,9 +5,9 @@
 //
 // Input: a byte that picks the odd block sizes tried, then the plain bytes.
 
-#include "errors.h"
 #include "fuzzsupport.h"
-#include "textfile.h"
+#include "platform/errors.h"
+#include "platform/textfile.h"
 
 using namespace fuzz;
 

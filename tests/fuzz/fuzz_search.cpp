@@ -1,6 +1,9 @@
 // The full-text search on a loaded dictionary: the entries that the search index finds, and
 // those that the entry-by-entry search finds, are those whose term or translation holds the
 // search text by a plain scan, both sides upper-cased one code unit at a time and Ё taken as Е.
+// A search run stepped through the entries as the window steps it gives those entries in list
+// order, with the hits found beforehand or without them, also when the text changes or the run
+// is cancelled part of the way.
 //
 // Input: a byte of options, a search text (decoded as a text file is, so a UTF-8 text needs its
 // byte-order mark), then "@@@@" and the dictionary's plain bytes. Options: bit 0, the Russian
@@ -8,9 +11,10 @@
 // entries themselves, so that there is something to find: a piece of an entry with its case
 // changed, or a piece that runs from one translation into what follows it in memory.
 
-#include "fulltextsearch.h"
 #include "fuzzsupport.h"
-#include "textfile.h"
+#include "lookup/fulltextsearch.h"
+#include "lookup/searchrun.h"
+#include "platform/textfile.h"
 
 using namespace fuzz;
 
@@ -54,6 +58,52 @@ void checkSearch(const TTntStringList& terms, const TTntStringList& translations
         FUZZ_CHECK(hits[size_t(mustFind)]);
 }
 
+// Steps a run through the entries; at the first report of a percentage of changeAt or more the
+// text becomes `changed`, at the first of cancelAt or more the run is cancelled (past 100:
+// never). Checks that the run gives the entries that hold the text of the moment they are
+// examined, in order, and stops where it was cancelled.
+void checkRun(const std::shared_ptr<const Dictionary>& dictionary, const QString& text,
+              std::optional<std::vector<bool>> hits, int changeAt, const QString& changed, int cancelAt)
+{
+    const TTntStringList& terms = dictionary->TermList();
+    const TTntStringList& translations = dictionary->TranslationList();
+    const qsizetype count = dictionary->count();
+    lookup::SearchRun run(dictionary, text);
+    run.setHits(std::move(hits));
+    // The first entry examined after a report of `percent` or more.
+    auto firstAt = [count](int percent) {
+        qsizetype i = 0;
+        while (i < count && i * 100 / count < percent)
+            ++i;
+        return i;
+    };
+    const qsizetype changedFrom = firstAt(changeAt);
+    const qsizetype cancelledFrom = firstAt(cancelAt);
+    bool textChanged = false;
+    int last = 0;
+    std::vector<qsizetype> given;
+    for (qsizetype i; (i = run.next([&](int percent) {
+                          FUZZ_CHECK(percent > last && percent < 100);
+                          last = percent;
+                          if (percent >= changeAt && !textChanged) {
+                              textChanged = true;
+                              run.setText(changed);
+                          }
+                          if (percent >= cancelAt)
+                              run.cancel();
+                      })) >= 0;)
+        given.push_back(i);
+    std::vector<qsizetype> want;
+    for (qsizetype i = 0; i < std::min(count, cancelledFrom); ++i) {
+        const QString& needle = i < changedFrom ? text : changed;
+        if (holds(terms.at(i), needle) || holds(translations.at(i), needle))
+            want.push_back(i);
+    }
+    FUZZ_CHECK_DETAIL(given == want, u"text " + units(text) + u", changed at " + QString::number(changeAt) + u" to " +
+                                         units(changed) + u", cancelled at " + QString::number(cancelAt));
+    FUZZ_CHECK(run.cancelled() == (cancelledFrom < count));
+}
+
 QString changeCase(QStringView text, int how)
 {
     QString changed = text.toString();
@@ -81,7 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const lookup::SearchIndex index(terms, translations);
     const qsizetype count = terms.count();
 
-    checkSearch(terms, translations, index, textfile::decode(input.first), -1);
+    const QString typed = textfile::decode(input.first);
+    checkSearch(terms, translations, index, typed, -1);
 
     // Bit 1: a piece of an entry, its case changed, which that entry at least holds. Which entry
     // and piece, the search text's bytes decide.
@@ -108,5 +159,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QStringView across = buffer.sliced(start, std::min<qsizetype>(buffer.size() - start, 4));
     if (!input.option(1) && !across.isEmpty())
         checkSearch(terms, translations, index, across, -1);
+    // Search runs for the typed text, as the window makes them: with the hits found beforehand
+    // and without, the text changed to a piece of it part of the way, or cancelled part of the way.
+    if (typed.size() >= lookup::kMinSearchLength) {
+        const std::shared_ptr<const Dictionary>& dictionary = loaded->store.dictionary();
+        const int changeAt = 1 + static_cast<int>((pick >> 8) % 120);
+        const int cancelAt = 1 + static_cast<int>((pick >> 16) % 120);
+        const QString shorter = typed.left(std::max<qsizetype>(lookup::kMinSearchLength, typed.size() / 2));
+        checkRun(dictionary, typed, index.findHits(typed), 200, typed, 200);
+        checkRun(dictionary, typed, std::nullopt, 200, typed, 200);
+        checkRun(dictionary, typed, index.findHits(typed), changeAt, shorter, cancelAt);
+        checkRun(dictionary, typed, std::nullopt, changeAt, shorter, cancelAt);
+    }
     return 0;
 }

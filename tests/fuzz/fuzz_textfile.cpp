@@ -3,9 +3,9 @@
 // line holds a line break, and the lines with their breaks make up the whole text.
 
 #include "fuzzsupport.h"
-#include "textfile.h"
-#include "textservices.h"
-#include "tntstringlist.h"
+#include "platform/textfile.h"
+#include "platform/textservices.h"
+#include "platform/tntstringlist.h"
 
 #include <QStringDecoder>
 

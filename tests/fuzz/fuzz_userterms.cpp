@@ -7,11 +7,11 @@
 // is deleted; bit 6, the Russian collation rather than the root one; bit 7, the deletion is not
 // confirmed.
 
-#include "errors.h"
 #include "fuzzsupport.h"
-#include "textfile.h"
-#include "tntstringlist.h"
-#include "userterms.h"
+#include "platform/errors.h"
+#include "platform/textfile.h"
+#include "platform/tntstringlist.h"
+#include "userterms/userterms.h"
 
 using namespace fuzz;
 

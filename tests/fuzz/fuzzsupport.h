@@ -3,11 +3,11 @@
 // What the fuzz targets share: cutting an input into parts, a folder for the files that a load
 // reads, the load itself, and a check that stops the run with a message when a property fails.
 
-#include "collation.h"
-#include "dictionaryfile.h"
-#include "dictionarystore.h"
-#include "errors.h"
-#include "textfile.h"
+#include "dictionary/dictionaryfile.h"
+#include "dictionary/dictionarystore.h"
+#include "platform/collation.h"
+#include "platform/errors.h"
+#include "platform/textfile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -153,28 +153,20 @@ inline void writeFiles(QByteArrayView plainDictionary, const QByteArray* userTer
         folder.remove(DictionaryStore::kUserTermsFileName);
 }
 
-struct Message
-{
-    QString caption;
-    QString text;
-};
-
 // A store over the folder, loaded as the viewer loads it.
 struct Loaded
 {
     explicit Loaded(const Collation& collation) : store(Folder::instance().path(), collation) {}
 
-    // load_dic with the messages recorded. Raises what load_dic raises.
+    // load_dic, its result kept; true when the load was complete.
     bool load(bool unicode)
     {
-        return store.load_dic(vords, unicode, [this](const QString& caption, const QString& text) {
-            messages.append({caption, text});
-        });
+        result = store.load_dic(unicode);
+        return result.outcome == LoadResult::Outcome::Loaded;
     }
 
     DictionaryStore store;
-    PlainTermItems vords;
-    QList<Message> messages;
+    LoadResult result;
 };
 
 // The dictionary of an input made of a text and, after the separator, a dictionary's plain bytes:
@@ -187,12 +179,8 @@ inline std::unique_ptr<Loaded> loadDictionaryPart(const Input& input)
         return nullptr;
     writeFiles(input.second, nullptr);
     auto loaded = std::make_unique<Loaded>(collation(input.option(0)));
-    try {
-        if (!loaded->load(true))
-            return nullptr;
-    } catch (const PlatformError&) {
+    if (!loaded->load(true))
         return nullptr;
-    }
     return loaded;
 }
 
