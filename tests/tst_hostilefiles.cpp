@@ -326,6 +326,8 @@ void TestHostileFiles::loadingHostileFiles_data()
         QTest::addRow("%s: a folder in its place", qPrintable(file))
             << file << u"folder"_qs << u"На месте файла находится папка."_qs;
     }
+    // Refused by its size before anything is read; the file is sparse, and takes no room.
+    QTest::addRow("dictionary: 2^31 bytes") << u"dictionary"_qs << u"huge"_qs << QString();
 }
 
 void TestHostileFiles::loadingHostileFiles()
@@ -352,6 +354,10 @@ void TestHostileFiles::loadingHostileFiles()
         writeFile(path, file == u"dictionary" ? dictionaryfile::scrambled(encode(text(entries), Encoding::Utf8))
                                               : savedForm({u"Закон|мыйзам"_qs}));
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    } else if (breakage == u"huge") {
+        QFile huge(path);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(dictionaryfile::kMaxSize));
     } else {
         QVERIFY(QDir().mkpath(path));
     }
@@ -360,7 +366,8 @@ void TestHostileFiles::loadingHostileFiles()
         QSKIP("permissions do not bind here");
 
     const LoadResult result = store.load_dic(true);
-    const QString told = u"Не удаётся открыть файл \"%1\".\n%2"_qs.arg(path, reason);
+    const QString told = breakage == u"huge" ? u"Файл \"%1\" слишком велик."_qs.arg(path)
+                                             : u"Не удаётся открыть файл \"%1\".\n%2"_qs.arg(path, reason);
     if (file == u"dictionary") {
         QCOMPARE(result.outcome, LoadResult::Outcome::Failed);
         QVERIFY(result.failure && result.failure->fileError);
@@ -539,6 +546,13 @@ void TestHostileFiles::hugeUserTermsFile()
     writeFile(path, savedForm(lines));
 
     QCOMPARE(linesOf(path), lines);
+    // Loaded beside a dictionary, every line is an entry.
+    writeDictionary(dir.path(), fillerEntries(120));
+    DictionaryStore store(dir.path());
+    QCOMPARE(store.load_dic(true).outcome, LoadResult::Outcome::Loaded);
+    QCOMPARE(store.userTerms(), UserTermsState::Read);
+    QCOMPARE(store.count(), 120 + lines.size());
+
     userterms::appendLine(path, u"Новый|жаңы"_qs);
     QCOMPARE(readAll(path), savedForm(lines + QStringList{u"Новый|жаңы"_qs}));
 
