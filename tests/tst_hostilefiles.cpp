@@ -136,6 +136,34 @@ private:
     bool m_readOnly = false;
 };
 
+// Another program that, while it lives, puts a file at a path (a link to a spare copy) and
+// removes it again, over and over.
+class ComesAndGoes
+{
+public:
+    ComesAndGoes(const QString& spare, const QString& path)
+        : m_spare(QFile::encodeName(spare)), m_path(QFile::encodeName(path)), m_thread([this] {
+              while (!m_stop) {
+                  ::link(m_spare.constData(), m_path.constData());
+                  ::unlink(m_path.constData());
+              }
+          })
+    {}
+    ~ComesAndGoes()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    ComesAndGoes(const ComesAndGoes&) = delete;
+    ComesAndGoes& operator=(const ComesAndGoes&) = delete;
+
+private:
+    const QByteArray m_spare;
+    const QByteArray m_path;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
 // The file's lines, as the program reads them.
 QStringList linesOf(const QString& path)
 {
@@ -405,15 +433,7 @@ void TestHostileFiles::filesComeAndGoDuringLoads()
         QVERIFY(QFile::copy(path, spare));
     else
         writeFile(spare, savedForm({u"Абзац|абзац"_qs}));
-    std::atomic<bool> stop = false;
-    std::thread other([&] {
-        const QByteArray native = QFile::encodeName(path);
-        const QByteArray spareNative = QFile::encodeName(spare);
-        while (!stop) {
-            ::link(spareNative.constData(), native.constData());
-            ::unlink(native.constData());
-        }
-    });
+    const ComesAndGoes other(spare, path);
     QStringList failures;
     for (int round = 0; round < 1000 && failures.isEmpty(); ++round) {
         const LoadResult result = store.load_dic(true);
@@ -426,8 +446,6 @@ void TestHostileFiles::filesComeAndGoDuringLoads()
         if (result.outcome == LoadResult::Outcome::Loaded && store.userTerms() != UserTermsState::Read)
             failures.append(u"user terms not read"_qs);
     }
-    stop = true;
-    other.join();
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
 }
 
@@ -503,15 +521,7 @@ void TestHostileFiles::userTermsFileComesAndGoes()
     const QString path = dir.filePath(kUserTermsName);
     const QString spare = dir.filePath(u"запасной"_qs);
     writeFile(spare, savedForm({u"Закон|мыйзам"_qs}));
-    std::atomic<bool> stop = false;
-    std::thread other([&] {
-        const QByteArray native = QFile::encodeName(path);
-        const QByteArray spareNative = QFile::encodeName(spare);
-        while (!stop) {
-            ::link(spareNative.constData(), native.constData());
-            ::unlink(native.constData());
-        }
-    });
+    const ComesAndGoes other(spare, path);
     QStringList failures;
     for (int round = 0; round < 1000 && failures.isEmpty(); ++round) {
         DeletionRecord record;
@@ -525,8 +535,6 @@ void TestHostileFiles::userTermsFileComesAndGoes()
             failures.append(error.message());
         }
     }
-    stop = true;
-    other.join();
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
 }
 
