@@ -16,6 +16,11 @@ PACKAGE_PACKAGES=(dpkg-dev file gzip desktop-file-utils appstream)
 PACKAGE_CHECK_PACKAGES=(lintian)
 # What the benchmarks need beyond building.
 BENCH_PACKAGES=(hunspell-ru locales coreutils grep sdcv stardict-tools)
+# What the sanitizer build and the fuzz targets need beyond building: clang with its sanitizer
+# runtimes and libFuzzer.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev libfuzzer-14-dev)
+# What the format check needs.
+FORMAT_PACKAGES=(clang-format-14)
 
 # ensure_packages PACKAGE...: installs the Debian packages that are not installed yet.
 ensure_packages() {
@@ -45,9 +50,21 @@ ensure_packages() {
 
 # build: configures (once) and builds everything in build/.
 build() {
+    build_preset default
+}
+
+# build_preset PRESET [TARGET...]: configures (once) and builds the preset's folder, all of it or
+# the targets given.
+build_preset() {
+    local preset="$1"
+    shift
+    local folder="$BILIMOR_ROOT/build"
+    [ "$preset" = default ] || folder="$BILIMOR_ROOT/build-$preset"
     cd "$BILIMOR_ROOT" || return 1
-    if [ ! -f "$BILIMOR_BUILD/CMakeCache.txt" ]; then
-        cmake --preset default -G Ninja || return 1
+    if [ ! -f "$folder/CMakeCache.txt" ]; then
+        cmake --preset "$preset" -G Ninja || return 1
     fi
-    cmake --build --preset default
+    local targets=()
+    [ $# -eq 0 ] || targets=(--target "$@")
+    cmake --build --preset "$preset" "${targets[@]}"
 }

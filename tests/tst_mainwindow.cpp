@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <stdexcept>
+
 using namespace testfiles;
 using drawinglock::lockedWindow;
 
@@ -46,6 +48,7 @@ private Q_SLOTS:
     void loadThatFails_data();
     void loadThatFails();
     void reload();
+    void reloadEndedByAnError();
     void nonUnicodePlatform();
     void interfaceFont_data();
     void interfaceFont();
@@ -223,6 +226,27 @@ void TestMainWindow::reload()
     QCOMPARE(controlsOf(form).perevod->Text(), u"что было показано"_qs);
     QCOMPARE(controlsOf(form).vords->ItemIndex(), -1);
     QCOMPARE(controlsOf(form).TntStatusBar1->panelText(0), u"Термин 0, всего 105"_qs);
+    QCOMPARE(lockedWindow(), nullptr);
+}
+
+void TestMainWindow::reloadEndedByAnError()
+{
+    // A reload whose message box raises (the dictionary has become short, and showing its
+    // message fails): the list draws again and the cursor is the default one.
+    MessageRecorder messages;
+    TForm1 form(m_dir->path());
+    writeDictionary(m_dir->path(), QStringList{u"Закон|мыйзам"_qs});
+    application::TCursor cursorWhenTold = application::TCursor::crDefault;
+    QWidget* lockedWhenTold = nullptr;
+    messages.onRequest = [&](const application::MessageRequest&) {
+        cursorWhenTold = application::screenCursor();
+        lockedWhenTold = lockedWindow();
+        throw std::runtime_error("the message box failed");
+    };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, form.FormCreate(nullptr));
+    QCOMPARE(cursorWhenTold, application::TCursor::crHourGlass);
+    QCOMPARE(lockedWhenTold, controlsOf(form).vords);
+    QCOMPARE(application::screenCursor(), application::TCursor::crDefault);
     QCOMPARE(lockedWindow(), nullptr);
 }
 

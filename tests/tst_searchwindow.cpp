@@ -1,5 +1,6 @@
 #include "guitest.h"
 #include "mainwindowtest.h"
+#include "platform/widgets/application.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/drawinglock.h"
 #include "platform/widgets/edits.h"
@@ -12,6 +13,8 @@
 #include <QChildEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
+
+#include <stdexcept>
 
 using namespace testfiles;
 
@@ -118,6 +121,8 @@ private Q_SLOTS:
     void emptyDictionary();
     void textChangedDuringTheSearch();
     void entryShownDuringTheSearchStopsIt();
+    void interruptedSearchRestoresTheView_data();
+    void interruptedSearchRestoresTheView();
     void yoAndYeAreOneLetter_data();
     void yoAndYeAreOneLetter();
 
@@ -295,6 +300,69 @@ void TestSearchWindow::entryShownDuringTheSearchStopsIt()
     QVERIFY(ui().perevod->Text().startsWith(u"Термин 007  -"_qs));
     QVERIFY(ui().perevod->WordWrap());
     QCOMPARE(drawinglock::lockedWindow(), nullptr);
+}
+
+void TestSearchWindow::interruptedSearchRestoresTheView_data()
+{
+    QTest::addColumn<QString>("interruption");
+    QTest::addColumn<QString>("status");
+    QTest::addRow("an error") << u"error"_qs << u"до поиска"_qs;
+    QTest::addRow("the window closing") << u"close"_qs << u"Поиск завершен, найдено 60"_qs;
+    QTest::addRow("a reload") << u"reload"_qs << u"Поиск завершен, найдено 200"_qs;
+}
+
+void TestSearchWindow::interruptedSearchRestoresTheView()
+{
+    // Something happens as the search lets events through at 30 %: whatever it is, the view
+    // draws again with word wrap, the progress bar is gone and the cursor is the default one.
+    QFETCH(QString, interruption);
+    QFETCH(QString, status);
+    load(numberedEntries(200));
+    ui().TntStatusBar1->setPanelText(1, u"до поиска"_qs);
+    ProgressWatcher watcher(ui().TntStatusBar1);
+    bool wrapDuring = true;
+    QWidget* lockedDuring = nullptr;
+    watcher.onValue = [&](int value) {
+        if (value != 30)
+            return;
+        wrapDuring = ui().perevod->WordWrap();
+        lockedDuring = drawinglock::lockedWindow();
+        if (interruption == u"error")
+            throw std::runtime_error("the search failed");
+        if (interruption == u"close") {
+            m_form->close();
+        } else {
+            MessageRecorder quiet; // a short dictionary is reported
+            writeDictionary(m_dir->path(), numberedEntries(3));
+            m_form->FormCreate(nullptr);
+        }
+    };
+    ui().TntEdit1->setText(u"термин"_qs);
+    bool raised = false;
+    try {
+        m_form->SpeedButton2Click(ui().SpeedButton2);
+    } catch (const std::runtime_error&) {
+        raised = true;
+    }
+    QCOMPARE(raised, interruption == u"error");
+    QVERIFY(!wrapDuring);
+    QCOMPARE(lockedDuring, ui().perevod);
+
+    QVERIFY(ui().perevod->WordWrap());
+    QCOMPARE(drawinglock::lockedWindow(), nullptr);
+    QCOMPARE(application::screenCursor(), application::TCursor::crDefault);
+    QVERIFY(ui().TntStatusBar1->findChildren<QProgressBar*>().isEmpty());
+    QCOMPARE(ui().TntStatusBar1->panelText(1), status);
+    if (interruption == u"reload")
+        QCOMPARE(ui().vords->count(), 3); // the search went on over the entries it began with
+
+    // The next search runs as any does.
+    watcher.onValue = {};
+    m_form->show();
+    m_form->SpeedButton2Click(ui().SpeedButton2);
+    QCOMPARE(ui().TntStatusBar1->panelText(1),
+             interruption == u"reload" ? u"Поиск завершен, найдено 3"_qs : u"Поиск завершен, найдено 200"_qs);
+    QVERIFY(ui().perevod->WordWrap());
 }
 
 void TestSearchWindow::yoAndYeAreOneLetter_data()

@@ -135,7 +135,7 @@ void TestStringList::appendAllOfALargeListKeepsTheFirstOfEqualLines()
     QCOMPARE(all.toStringList(), oneByOne.toStringList());
     QCOMPARE(added.size(), oneByOne.count() - main.count());
     QCOMPARE(all.strings(1), word(1, false)); // the first of "Слово 00001" is lower case
-    QCOMPARE(all.strings(0), word(0, true)); // the list's own line stays
+    QCOMPARE(all.strings(0), word(0, true));  // the list's own line stays
 }
 
 void TestStringList::readingOutOfRangeRaises()

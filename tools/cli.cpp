@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/exactsearch.h"
 #include "platform/fileerrors.h"
+#include "platform/process.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -116,10 +117,11 @@ bool load(DictionaryStore& store, QTextStream& err)
     for (const LoadMessage& message : result.messages) {
         QString plain = message.text;
         plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        err << message.caption << ": " << plain << Qt::endl;
+        err << message.caption << ": " << process::shownText(plain) << Qt::endl;
     }
     if (result.failure)
-        err << "bilimor-dic: the dictionary could not be loaded: " << result.failure->message << Qt::endl;
+        err << "bilimor-dic: the dictionary could not be loaded: " << process::shownText(result.failure->message)
+            << Qt::endl;
     return result.outcome == LoadResult::Outcome::Loaded;
 }
 

@@ -8,7 +8,6 @@
 #include "platform/textservices.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -77,15 +76,20 @@ void DictionaryStore::read(bool isUnicodePlatform, LoadResult& result) const
 {
     auto tell = [&result](const QString& text) { result.messages.append({kErrorCaption.toString(), text}); };
 
+    // Each file is simply opened: asking first whether it exists would leave a moment in which it
+    // could vanish, and would take a link that leads nowhere readable (round in a loop, say) for
+    // no file at all.
     const QString path = dictionaryPath();
-    if (!QFileInfo::exists(path)) {
+    TTntStringList lines(*m_collation);
+    try {
+        lines.loadFromText(dictionaryfile::readText(path));
+    } catch (const FileError& error) {
+        if (error.code() != ENOENT)
+            throw;
         tell(missingDictionaryText(path));
         result.outcome = LoadResult::Outcome::NoDictionaryFile;
         return;
     }
-
-    TTntStringList lines(*m_collation);
-    lines.loadFromText(dictionaryfile::readText(path));
 
     if (!isUnicodePlatform) {
         // Without Unicode controls the Kyrgyz letters reach the screen as the characters that
@@ -105,19 +109,26 @@ void DictionaryStore::read(bool isUnicodePlatform, LoadResult& result) const
     const QString upath = userTermsPath();
     UserTermsState userTerms = UserTermsState::Read;
     QList<qsizetype> userLinePlaces;
-    if (QFileInfo::exists(upath)) {
+    {
         TTntStringList userLines(*m_collation);
+        bool there = true;
         try {
             userLines.loadFromFile(upath);
+        } catch (const FileError& error) {
+            there = error.code() != ENOENT; // none: the user has added no term yet
+            if (there) {
+                userTerms = UserTermsState::Unreadable;
+                tell(unreadableUserTermsText(error.message()));
+            }
         } catch (const PlatformError& error) {
             userTerms = UserTermsState::Unreadable;
             tell(unreadableUserTermsText(error.message()));
         }
-        if (userTerms == UserTermsState::Read && userLines.loadDroppedText()) {
+        if (there && userTerms == UserTermsState::Read && userLines.loadDroppedText()) {
             userTerms = UserTermsState::Damaged;
             tell(damagedUserTermsText(upath));
         }
-        if (userTerms != UserTermsState::Unreadable)
+        if (there && userTerms != UserTermsState::Unreadable)
             userLinePlaces = lines.appendAll(userLines);
     }
 

@@ -20,10 +20,18 @@ private:
     QByteArray m_what;
 };
 
+// A file that cannot be opened, read or written. code is the system's error code (errno) of the
+// failure where it had one, so that callers can tell a file that is not there from one that
+// cannot be read.
 class FileError : public PlatformError
 {
 public:
-    using PlatformError::PlatformError;
+    explicit FileError(QString message, int code = 0) : PlatformError(std::move(message)), m_code(code) {}
+
+    int code() const noexcept { return m_code; }
+
+private:
+    int m_code = 0;
 };
 
 class ListIndexError : public PlatformError

@@ -10,7 +10,7 @@
 namespace fileerrors {
 namespace {
 
-constexpr int kKnownCodes[] = {ENOSPC, EDQUOT, EACCES, EPERM, EISDIR, ENOTDIR, ENOENT, EROFS, EFBIG, EIO};
+constexpr int kKnownCodes[] = {ENOSPC, EDQUOT, EACCES, EPERM, EISDIR, ENOENT, EROFS, EFBIG, EIO, ELOOP, ENOTDIR};
 
 } // namespace
 
@@ -36,12 +36,16 @@ QString reasonText(int code)
         return QStringLiteral("Файл слишком велик.");
     case EIO:
         return QStringLiteral("Ошибка ввода-вывода.");
+    case ELOOP:
+        return QStringLiteral("Символические ссылки на месте файла ведут по кругу друг к другу.");
+    case ENOTDIR:
+        return QStringLiteral("В пути к файлу на месте папки находится файл.");
     default:
         return {};
     }
 }
 
-QString reason(const QFileDevice& file, int code)
+int failureCode(const QFileDevice& file, int code)
 {
     if (reasonText(code).isEmpty()) {
         // Qt words most system failures as the system does: its text gives the code back.
@@ -61,6 +65,12 @@ QString reason(const QFileDevice& file, int code)
         else if (file.error() == QFileDevice::OpenError && !info.exists())
             code = ENOENT;
     }
+    return code;
+}
+
+QString reason(const QFileDevice& file, int code)
+{
+    code = failureCode(file, code);
     QString text = reasonText(code);
     if (!text.isEmpty())
         return text;
@@ -77,7 +87,7 @@ void openOrRaise(QFileDevice& file, QIODevice::OpenMode mode, const QString& mes
     errno = 0;
     if (!file.open(mode)) {
         const int code = errno;
-        throw FileError(message.arg(file.fileName()) + u'\n' + reason(file, code));
+        throw FileError(message.arg(file.fileName()) + u'\n' + reason(file, code), failureCode(file, code));
     }
 }
 

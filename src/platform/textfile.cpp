@@ -391,8 +391,8 @@ DecodedText readFile(const QString& path, const std::function<void(qint64 size)>
         const qint64 got = file.read(block.data(), block.size());
         if (got < 0) {
             const int code = errno;
-            throw FileError(
-                QStringLiteral("Ошибка чтения файла \"%1\".\n%2").arg(path, fileerrors::reason(file, code)));
+            throw FileError(QStringLiteral("Ошибка чтения файла \"%1\".\n%2").arg(path, fileerrors::reason(file, code)),
+                            fileerrors::failureCode(file, code));
         }
         if (got == 0)
             break;

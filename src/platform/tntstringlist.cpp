@@ -5,6 +5,7 @@
 #include "platform/fileerrors.h"
 #include "platform/textfile.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -302,13 +303,26 @@ void TTntStringList::loadFromText(QString text)
 void TTntStringList::saveToFile(const QString& path) const
 {
     QSaveFile file(path);
-    fileerrors::openOrRaise(file, QIODevice::WriteOnly, QStringLiteral("Не удаётся создать файл \"%1\"."));
+    // Before it makes the new file, Qt looks at the old one twice (is it there, may it be
+    // written); should another program remove it in between, the open fails as if the folder
+    // were not there. The folder being there, the open is tried again.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            fileerrors::openOrRaise(file, QIODevice::WriteOnly, QStringLiteral("Не удаётся создать файл \"%1\"."));
+            break;
+        } catch (const FileError& error) {
+            if (error.code() != ENOENT || attempt == 100 || !QFileInfo(QFileInfo(path).path()).isDir())
+                throw;
+        }
+    }
 
     // errno is cleared before each call that may fail, and read at once after it.
     auto fail = [&file, &path]() {
-        const QString reason = fileerrors::reason(file, errno);
+        const int code = errno;
+        const QString reason = fileerrors::reason(file, code);
+        const int failure = fileerrors::failureCode(file, code);
         file.cancelWriting();
-        return FileError(QStringLiteral("Ошибка записи файла \"%1\".\n%2").arg(path, reason));
+        return FileError(QStringLiteral("Ошибка записи файла \"%1\".\n%2").arg(path, reason), failure);
     };
     QByteArray chunk;
     chunk.reserve(1 << 16);

@@ -32,6 +32,52 @@ const QString kPlatformWarning = QStringLiteral(
     "Данная версия программы расчитана для работы под операционные системы с поддержкой UNICODE (Windows 2000, XP, "
     "2003 или выше). Поэтому, некоторые буквы могут отображатся некорректно.");
 
+// The state of the view and the status bar while a search fills the view: no word wrap, a
+// progress bar over the first panel, "Выполняется поиск..." in the second. Whatever ends the
+// search, an error included, the bar goes and word wrap comes back; a search that does not finish
+// leaves the second panel as it found it.
+class SearchViewState
+{
+public:
+    SearchViewState(TTntRichEdit& view, TTntStatusBar& status)
+        : m_view(view), m_status(status), m_statusText(status.panelText(1)),
+          m_progress(std::make_unique<TProgressBar>(&status))
+    {
+        m_view.setWordWrap(false);
+        m_status.setPanelText(1, QStringLiteral("Выполняется поиск..."));
+        m_progress->setValue(0);
+        m_progress->setGeometry(1, 2, m_status.panelWidth(0), m_status.height() - 2);
+        m_progress->show();
+    }
+    ~SearchViewState()
+    {
+        m_progress.reset();
+        m_view.setWordWrap(true);
+        if (!m_finished)
+            m_status.setPanelText(1, m_statusText);
+    }
+    SearchViewState(const SearchViewState&) = delete;
+    SearchViewState& operator=(const SearchViewState&) = delete;
+
+    TProgressBar& progress() { return *m_progress; }
+    void endProgress() { m_progress.reset(); }
+    // The search went through to its end (or was stopped as it may be): word wrap is back now,
+    // and the second panel is the caller's.
+    void finish()
+    {
+        m_progress.reset();
+        m_view.setWordWrap(true);
+        m_finished = true;
+    }
+
+private:
+    TTntRichEdit& m_view;
+    TTntStatusBar& m_status;
+    QString m_statusText;
+    std::unique_ptr<TProgressBar> m_progress;
+    bool m_finished = false;
+};
+
 } // namespace
 
 void ShowLoadError(const QString& Text)
@@ -75,15 +121,16 @@ void TForm1::FormCreate(QObject* Sender)
     }
 
     {
+        // Whatever ends the load, a message box that raises included, the list draws again and
+        // the cursor is the default one.
         const DrawingLock lock(vords);
-        application::setScreenCursor(application::TCursor::crHourGlass);
+        const application::ScreenCursorGuard hourglass(application::TCursor::crHourGlass);
         if (const std::optional<LoadFailure> failure = load_dic()) {
             // Which file could not be read, and why.
             const QString text = DictionaryStore::kDamagedDictionaryText.toString();
             ShowLoadError(failure->fileError ? text + u"\r\n\r\n" + failure->message : text);
         }
     }
-    application::setScreenCursor(application::TCursor::crDefault);
     showPositionText();
 }
 
@@ -253,12 +300,8 @@ void TForm1::SpeedButton2Click(QObject*)
     const QScopedValueRollback running(m_search, &search);
 
     perevod->Clear();
-    perevod->setWordWrap(false);
-    TntStatusBar1->setPanelText(1, QStringLiteral("Выполняется поиск..."));
-    auto progress = std::make_unique<TProgressBar>(TntStatusBar1);
-    progress->setValue(0);
-    progress->setGeometry(1, 2, TntStatusBar1->panelWidth(0), TntStatusBar1->height() - 2);
-    progress->show();
+    SearchViewState state(*perevod, *TntStatusBar1);
+    TProgressBar& progress = state.progress();
 
     int hits = 0;
     {
@@ -287,7 +330,7 @@ void TForm1::SpeedButton2Click(QObject*)
                 search.setText(TntEdit1->Text());
         };
         const auto showProgress = [&](int percent) {
-            progress->setValue(percent);
+            progress.setValue(percent);
             application::processMessages();
             followText();
         };
@@ -301,12 +344,12 @@ void TForm1::SpeedButton2Click(QObject*)
                 followText();
             }
         }
-        progress.reset();
+        state.endProgress();
         // The results show from their beginning.
         perevod->setSelStart(0);
         perevod->setSelLength(0);
     }
-    perevod->setWordWrap(true);
+    state.finish();
     TntStatusBar1->setPanelText(1, u"Поиск завершен, найдено " + QString::number(hits));
     if (hits == 0 && !search.cancelled()) {
         perevod->Clear();

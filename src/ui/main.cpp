@@ -1,4 +1,5 @@
 #include "dictionary/filelocations.h"
+#include "platform/process.h"
 #include "ui/BilimorU.h"
 #include "ui/startup.h"
 #include "ui/statedump.h"
@@ -7,9 +8,10 @@
 
 int main(int argc, char* argv[])
 {
+    process::ignoreFileSizeSignal();
     QApplication app(argc, argv);
-    // Portable or installed, by where the executable lies.
-    const filelocations::FileLocations files = filelocations::locate(QCoreApplication::applicationDirPath());
+    // Portable or installed, by where the executable lies (its folder's name taken byte for byte).
+    const filelocations::FileLocations files = filelocations::locate(process::programFolder());
     const std::unique_ptr<TForm1> form = startBilimor([&files] { return std::make_unique<TForm1>(files); });
     if (!form)
         return 1;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -41,6 +42,21 @@ void makeFolderOf(const QString& path)
     if (reason.isEmpty())
         reason = QString::fromLocal8Bit(error.message());
     throw FileError(QStringLiteral("Не удаётся создать папку \"%1\".\n%2").arg(folder, reason));
+}
+
+// Reads the file at path into lines; false when there is none. The file is simply opened: asking
+// first whether it exists would leave a moment in which it could vanish, and a symbolic link that
+// leads nowhere readable (round in a loop, say) would pass for no file and be written over.
+bool loadIfThere(TTntStringList& lines, const QString& path)
+{
+    try {
+        lines.loadFromFile(path);
+    } catch (const FileError& error) {
+        if (error.code() == ENOENT)
+            return false;
+        throw;
+    }
+    return true;
 }
 
 } // namespace
@@ -81,10 +97,8 @@ QString translationOf(const QStringList& lines)
 void appendLine(const QString& path, const QString& line, const std::function<void()>& beforeWrite)
 {
     TTntStringList lines;
-    if (QFileInfo::exists(path)) {
-        lines.loadFromFile(path);
+    if (loadIfThere(lines, path))
         refuseToRewriteDamaged(lines, path);
-    }
     lines.append(line);
     if (beforeWrite)
         beforeWrite();
@@ -95,11 +109,10 @@ void appendLine(const QString& path, const QString& line, const std::function<vo
 void deleteTerm(const QString& path, const std::optional<Entry>& selected, const Collation& collation,
                 const DeletionCallbacks& callbacks)
 {
-    if (!QFileInfo::exists(path))
-        return;
     TTntStringList lines(collation);
     try {
-        lines.loadFromFile(path);
+        if (!loadIfThere(lines, path))
+            return;
     } catch (...) {
         callbacks.onlyUserTerms(); // no line has matched; then the error is reported
         throw;

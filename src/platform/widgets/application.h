@@ -29,6 +29,17 @@ enum class TCursor
 void setScreenCursor(TCursor cursor);
 TCursor screenCursor();
 
+// Shows a screen cursor for the life of the guard, and the default one on every way out, an
+// error included.
+class ScreenCursorGuard
+{
+public:
+    explicit ScreenCursorGuard(TCursor cursor) { setScreenCursor(cursor); }
+    ~ScreenCursorGuard() { setScreenCursor(TCursor::crDefault); }
+    ScreenCursorGuard(const ScreenCursorGuard&) = delete;
+    ScreenCursorGuard& operator=(const ScreenCursorGuard&) = delete;
+};
+
 // The installed font families, searched without regard to case.
 bool hasFontFamily(const QString& family);
 // Seam for tests: the families to report instead of the installed ones; no value restores them.

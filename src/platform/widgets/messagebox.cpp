@@ -1,5 +1,6 @@
 #include "platform/widgets/messagebox.h"
 
+#include "platform/process.h"
 #include "platform/widgets/application.h"
 
 #include <QAbstractButton>
@@ -114,8 +115,11 @@ MessageAnswer showBox(const MessageRequest& request)
     }
 }
 
-MessageAnswer ask(const MessageRequest& request)
+MessageAnswer ask(MessageRequest request)
 {
+    // A file in a folder that the program reaches by a link of its own is named as the user
+    // knows it.
+    request.text = process::shownText(request.text);
     if (g_messageHandler)
         return g_messageHandler(request);
     return showBox(request);
