@@ -38,8 +38,6 @@ QString reasonText(int code)
         return QStringLiteral("Ошибка ввода-вывода.");
     case ELOOP:
         return QStringLiteral("Символические ссылки на месте файла ведут по кругу друг к другу.");
-    case ENOTDIR:
-        return QStringLiteral("В пути к файлу на месте папки находится файл.");
     default:
         return {};
     }
