@@ -41,7 +41,6 @@ void TestFileErrors::reasonTexts_data()
     QTest::addRow("input or output failed") << EIO << u"Ошибка ввода-вывода."_qs;
     QTest::addRow("symbolic links in a loop")
         << ELOOP << u"Символические ссылки на месте файла ведут по кругу друг к другу."_qs;
-    QTest::addRow("a file in the path") << ENOTDIR << u"В пути к файлу на месте папки находится файл."_qs;
     QTest::addRow("another failure has no text of its own") << EMFILE << QString();
     QTest::addRow("no failure") << 0 << QString();
 }

@@ -301,7 +301,7 @@ void TestHostileFiles::readingAHostileFile_data()
     QTest::addRow("no permission to read it") << u"unreadable"_qs << EACCES << u"Доступ запрещён."_qs;
     QTest::addRow("not there") << u"missing"_qs << ENOENT << u"Файл или папка не найдены."_qs;
     QTest::addRow("a file where its folder should be")
-        << u"file for folder"_qs << ENOTDIR << u"В пути к файлу на месте папки находится файл."_qs;
+        << u"file for folder"_qs << ENOTDIR << u"На месте папки находится файл."_qs;
 }
 
 void TestHostileFiles::readingAHostileFile()
