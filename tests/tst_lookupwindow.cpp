@@ -336,16 +336,26 @@ void TestLookupWindow::reloadDuringAnIndexBuild()
 {
     // The first build of the window's indexes is held until the test lets it go, or until a
     // minute has passed: a reload that waited for that build would return only after it ended.
-    QSemaphore entered;
-    QSemaphore letGo;
-    std::atomic<int> builds = 0;
-    std::atomic<bool> firstBuildOver = false;
-    lookup::IndexedDictionary::setBuildHook([&] {
-        if (builds++ != 0)
+    // The abandoned build may still be running when the test ends, so what it touches is shared
+    // with it rather than kept on the test's stack.
+    struct Hold
+    {
+        QSemaphore entered;
+        QSemaphore letGo;
+        std::atomic<int> builds = 0;
+        std::atomic<bool> firstBuildOver = false;
+    };
+    const auto hold = std::make_shared<Hold>();
+    QSemaphore& entered = hold->entered;
+    QSemaphore& letGo = hold->letGo;
+    std::atomic<int>& builds = hold->builds;
+    std::atomic<bool>& firstBuildOver = hold->firstBuildOver;
+    lookup::IndexedDictionary::setBuildHook([hold] {
+        if (hold->builds++ != 0)
             return;
-        entered.release();
-        letGo.tryAcquire(1, 60000);
-        firstBuildOver = true;
+        hold->entered.release();
+        hold->letGo.tryAcquire(1, 60000);
+        hold->firstBuildOver = true;
     });
     const auto cleanup = qScopeGuard([&] {
         letGo.release();
