@@ -52,7 +52,9 @@ bool loadIfThere(TTntStringList& lines, const QString& path)
     try {
         lines.loadFromFile(path);
     } catch (const FileError& error) {
-        if (error.code() == ENOENT)
+        // Not there, also when a file stands where one of its folders should be: the add then
+        // says so of the folder it cannot make.
+        if (error.code() == ENOENT || error.code() == ENOTDIR)
             return false;
         throw;
     }
