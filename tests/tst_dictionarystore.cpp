@@ -104,6 +104,7 @@ private Q_SLOTS:
     void userEntries();
     void userTermsThatCannotBeRead_data();
     void userTermsThatCannotBeRead();
+    void damagedUserTerms_data();
     void damagedUserTerms();
     void firstLetterIndex_data();
     void firstLetterIndex();
@@ -404,13 +405,38 @@ void TestDictionaryStore::userTermsThatCannotBeRead()
     QVERIFY(f.store.isUserEntry(0));
 }
 
+void TestDictionaryStore::damagedUserTerms_data()
+{
+    // A file of the user's terms with a few broken places lists the lines that decode cleanly,
+    // never the whole file read in the code page, and says which file is damaged.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("listed");
+    const QByteArray first = u"Абзац|абзац\r\n"_qs.toUtf8();
+    const QByteArray second = u"Өрүк|өрүк\r\n"_qs.toUtf8();
+    QTest::addRow("cut at the end, with a mark")
+        << "\xEF\xBB\xBF" + first + second + "\xD0" << QStringList{u"Абзац"_qs, u"Өрүк"_qs};
+    QTest::addRow("a stray byte in a term, no mark")
+        << first + u"Бюдж"_qs.toUtf8() + "\xFF" + u"ет|бюджет\r\n"_qs.toUtf8() + second
+        << QStringList{u"Абзац"_qs, u"Өрүк"_qs};
+    QTest::addRow("the last letter cut in half, no mark")
+        << first + second + u"Бюджет|бюдже"_qs.toUtf8() + "\xD1" << QStringList{u"Абзац"_qs, u"Өрүк"_qs};
+}
+
 void TestDictionaryStore::damagedUserTerms()
 {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, listed);
     Fixture f;
     writeDictionary(f.dir.path(), kSample + fillerEntries(100));
-    writeFile(f.store.userTermsPath(), encode(u"Абзац|абзац\r\n"_qs, Encoding::Utf8) + "\xD0");
+    writeFile(f.store.userTermsPath(), bytes);
     QCOMPARE(f.load(), Outcome::Loaded);
-    QCOMPARE(f.store.count(), kSample.size() + 100);
+    QCOMPARE(f.store.count(), kSample.size() + 100 + listed.size());
+    QStringList userTerms;
+    for (qsizetype i = 0; i < f.store.count(); ++i) {
+        if (f.store.isUserEntry(i))
+            userTerms.append(f.store.TermList().strings(i));
+    }
+    QCOMPARE(userTerms, listed);
     QCOMPARE(f.store.userTerms(), UserTermsState::Damaged);
     QCOMPARE(f.messages.size(), 1);
     QCOMPARE(f.messages[0].text,

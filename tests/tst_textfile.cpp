@@ -47,6 +47,8 @@ private Q_SLOTS:
     void readingInBlocks();
     void droppedText_data();
     void droppedText();
+    void damagedUtf8_data();
+    void damagedUtf8();
     void lines_data();
     void lines();
 };
@@ -215,9 +217,11 @@ void TestTextFile::readingInBlocks_data()
                                         << u"a"_qs + cyrillic + u"😀|үй"_qs;
     QTest::addRow("emoji without a mark")
         << QByteArray("abc") + cyrillic.toUtf8() + u"😀|үй"_qs.toUtf8() << u"abc"_qs + cyrillic + u"😀|үй"_qs;
-    // Not UTF-8 after all: the first block is decoded again in the code page.
-    const QByteArray windows = QByteArray("abcd") + cyrillic.toUtf8() + "\xD1\x91\xCF";
-    QTest::addRow("windows-1251 after a long utf-8 start") << windows << textservices::fromAnsi(windows);
+    // Not UTF-8 after all: a first block of ASCII with one UTF-8 letter is decoded again in the
+    // code page once the Russian text of the next block shows it.
+    const QByteArray windows = QByteArray(kBlock - 2, 'a') + "\xD1\x91" +
+                               textservices::toAnsi(u" Закон о государственном языке Кыргызской Республики"_qs);
+    QTest::addRow("windows-1251 after a long ascii start") << windows << textservices::fromAnsi(windows);
 }
 
 void TestTextFile::readingInBlocks()
@@ -278,6 +282,46 @@ void TestTextFile::droppedText()
     decoder.feed(bytes);
     decoder.finish();
     QCOMPARE(decoder.droppedText(), dropped);
+}
+
+void TestTextFile::damagedUtf8_data()
+{
+    // A UTF-8 text with a few broken places, as a hand edit or a copy cut short leaves it: the
+    // lines that decode cleanly, or no text at all, but never the whole file in the code page.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("cleanLines");
+    const QByteArray mark("\xEF\xBB\xBF");
+    const QByteArray first = u"Закон|мыйзам\r\n"_qs.toUtf8();
+    const QByteArray last = u"Суд|сот\r\n"_qs.toUtf8();
+    QTest::addRow("a stray byte in a term, no mark")
+        << first + u"Прав"_qs.toUtf8() + "\xFF" + u"о|укук\r\n"_qs.toUtf8() + last
+        << QStringList{u"Закон|мыйзам"_qs, u"Суд|сот"_qs};
+    QTest::addRow("a stray byte in the first line, no mark") << "\xFF" + first + last << QStringList{u"Суд|сот"_qs};
+    QTest::addRow("the last letter cut in half, no mark")
+        << first + last + u"Право|уку"_qs.toUtf8() + "\xD0" << QStringList{u"Закон|мыйзам"_qs, u"Суд|сот"_qs};
+    QTest::addRow("a broken sequence with a mark")
+        << mark + first + "\xD0" + "\r\n" + last << QStringList{u"Закон|мыйзам"_qs, u"Суд|сот"_qs};
+    QTest::addRow("a broken line between CR and LF") << mark + "a\r\x80\nb" << QStringList{u"a"_qs, u"b"_qs};
+    QTest::addRow("broken after a nul") << mark + first + QByteArray("\0\xD0", 2) << QStringList{u"Закон|мыйзам"_qs};
+}
+
+void TestTextFile::damagedUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, cleanLines);
+    for (qsizetype block : {bytes.size(), qsizetype(1), qsizetype(3)}) {
+        TextDecoder clean(0, BrokenUtf8::CleanLines);
+        TextDecoder empty(0, BrokenUtf8::EmptyText);
+        for (qsizetype at = 0; at < bytes.size(); at += block) {
+            clean.feed(QByteArrayView(bytes).sliced(at, std::min(block, bytes.size() - at)));
+            empty.feed(QByteArrayView(bytes).sliced(at, std::min(block, bytes.size() - at)));
+        }
+        QCOMPARE(linesOf(clean.finish()), cleanLines);
+        QCOMPARE(clean.encoding(), Encoding::Utf8);
+        QVERIFY(clean.droppedText());
+        QCOMPARE(empty.finish(), QString());
+        QVERIFY(empty.droppedText());
+    }
 }
 
 void TestTextFile::lines_data()

@@ -6,6 +6,8 @@
 #include "testutil.h"
 #include "userterms/userterms.h"
 
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -74,6 +76,9 @@ private Q_SLOTS:
     void deletionThatCannotReadOrWrite();
     void damagedFileIsNotWrittenOver_data();
     void damagedFileIsNotWrittenOver();
+    void twoProgramsAddingAtOnceKeepEveryTerm();
+    void addWaitsForTheOtherProgram();
+    void deletionKeepsATermAddedMeanwhile();
 };
 
 void TestUserTerms::capitalised_data()
@@ -366,6 +371,12 @@ void TestUserTerms::damagedFileIsNotWrittenOver_data()
     QTest::addRow("a nul between lines") << encode(QString(u"Закон|мыйзам\r\n"_qs + QChar(u'\0') + u"Суд|сот\r\n"_qs),
                                                    Encoding::Utf16LE);
     QTest::addRow("utf-16 with a last odd byte") << encode(u"Закон|мыйзам\r\n"_qs, Encoding::Utf16LE) + "x";
+    // UTF-8 without a mark, damaged in one place, is not windows-1251: rewritten, it would come
+    // back whole as mojibake.
+    QTest::addRow("utf-8 without a mark, a stray byte in a term")
+        << u"Закон|мыйзам\r\nСу"_qs.toUtf8() + "\xFF" + u"д|сот\r\nНалог|салык\r\n"_qs.toUtf8();
+    QTest::addRow("utf-8 without a mark, the last letter cut in half")
+        << u"Закон|мыйзам\r\nНалог|салы"_qs.toUtf8() + "\xD0";
 }
 
 void TestUserTerms::damagedFileIsNotWrittenOver()
@@ -385,5 +396,98 @@ void TestUserTerms::damagedFileIsNotWrittenOver()
     QCOMPARE(readAll(path), bytes);
 }
 
-QTEST_GUILESS_MAIN(TestUserTerms)
+void TestUserTerms::twoProgramsAddingAtOnceKeepEveryTerm()
+{
+    // Two copies of the program, each adding its terms as fast as it can into one file: every
+    // term of both is there at the end.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Термины пользователя.txt"_qs);
+    constexpr int kTermsEach = 40;
+    QList<QProcess*> writers;
+    QStringList expected;
+    for (const QString& prefix : {u"Первый"_qs, u"Второй"_qs}) {
+        auto* writer = new QProcess(this);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"BILIMOR_USERTERMS_WRITER"_qs, path + u'\n' + prefix + u'\n' + QString::number(kTermsEach));
+        writer->setProcessEnvironment(environment);
+        writers.append(writer);
+        for (int i = 0; i < kTermsEach; ++i)
+            expected.append(u"%1 %2|котормо"_qs.arg(prefix).arg(i));
+    }
+    for (QProcess* writer : std::as_const(writers))
+        writer->start(QCoreApplication::applicationFilePath(), {});
+    for (QProcess* writer : std::as_const(writers)) {
+        QVERIFY(writer->waitForFinished(60000));
+        QCOMPARE(writer->exitCode(), 0);
+        QCOMPARE(writer->readAllStandardError(), QByteArray());
+        delete writer;
+    }
+    QStringList lines = linesOf(path);
+    lines.sort();
+    expected.sort();
+    QCOMPARE(lines, expected);
+    QVERIFY(!QFileInfo::exists(path + u".lock"));
+}
+
+void TestUserTerms::addWaitsForTheOtherProgram()
+{
+    // While another program holds the file, the add waits a few seconds, then says so and
+    // writes nothing.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Термины пользователя.txt"_qs);
+    writeUserTerms(dir.path(), {u"Закон|мыйзам"_qs});
+    const QByteArray before = readAll(path);
+    QLockFile other(path + u".lock");
+    QVERIFY(other.tryLock());
+    try {
+        userterms::appendLine(path, u"Суд|сот"_qs);
+        QFAIL("the add went through");
+    } catch (const FileError& error) {
+        QCOMPARE(error.message(), u"Файл \""_qs + path +
+                                      u"\" сейчас изменяет другая копия программы.\nПопробуйте ещё раз через "
+                                      u"несколько секунд."_qs);
+    }
+    QCOMPARE(readAll(path), before);
+    other.unlock();
+    userterms::appendLine(path, u"Суд|сот"_qs);
+    QCOMPARE(linesOf(path), (QStringList{u"Закон|мыйзам"_qs, u"Суд|сот"_qs}));
+}
+
+void TestUserTerms::deletionKeepsATermAddedMeanwhile()
+{
+    // Another program adds a term while the question is open: the deletion reads the file again
+    // and keeps it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Термины пользователя.txt"_qs);
+    writeUserTerms(dir.path(), {u"Закон|мыйзам"_qs, u"Суд|сот"_qs});
+    int reloads = 0;
+    userterms::deleteTerm(path, userEntry(u"Закон"_qs, u"мыйзам"_qs), Collation::system(),
+                          {[&] {
+                               userterms::appendLine(path, u"Налог|салык"_qs);
+                               return true;
+                           },
+                           [&] { ++reloads; }, [] { QFAIL("the entry is the user's"); }});
+    QCOMPARE(reloads, 1);
+    QCOMPARE(linesOf(path), (QStringList{u"Суд|сот"_qs, u"Налог|салык"_qs}));
+}
+
+// A copy of this test run as another program that adds terms: BILIMOR_USERTERMS_WRITER holds
+// the file, the terms' prefix and how many, a line each.
+int runWriter(const QString& task)
+{
+    const QStringList parts = task.split(u'\n');
+    for (int i = 0; i < parts.value(2).toInt(); ++i)
+        userterms::appendLine(parts.at(0), u"%1 %2|котормо"_qs.arg(parts.at(1)).arg(i));
+    return 0;
+}
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (const QString task = qEnvironmentVariable("BILIMOR_USERTERMS_WRITER"); !task.isEmpty())
+        return runWriter(task);
+    TestUserTerms test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_userterms.moc"

@@ -98,7 +98,8 @@ Sequence readSequence(const unsigned char* s, qsizetype available, bool strict, 
 
 } // namespace
 
-TextDecoder::TextDecoder(qint64 expectedBytes) : m_expectedBytes(std::max<qint64>(expectedBytes, 0))
+TextDecoder::TextDecoder(qint64 expectedBytes, BrokenUtf8 broken)
+    : m_expectedBytes(std::max<qint64>(expectedBytes, 0)), m_brokenRule(broken)
 {}
 
 void TextDecoder::feed(QByteArrayView bytes)
@@ -129,7 +130,7 @@ void TextDecoder::start(Encoding encoding, qsizetype skip)
 {
     m_started = true;
     m_encoding = encoding;
-    m_guessing = encoding == Encoding::Ansi; // UTF-8 until a byte says otherwise
+    m_guessing = encoding == Encoding::Ansi; // UTF-8 until the bytes say otherwise
     if (m_expectedBytes > skip) {
         const qint64 rest = m_expectedBytes - skip;
         reserveFor(
@@ -146,7 +147,7 @@ void TextDecoder::reserveFor(qsizetype units)
 
 void TextDecoder::decode(QByteArrayView bytes)
 {
-    if (m_broken || bytes.isEmpty())
+    if (bytes.isEmpty())
         return;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
@@ -210,50 +211,65 @@ void TextDecoder::decodeUtf16(const unsigned char* p, const unsigned char* end)
     }
 }
 
+bool TextDecoder::tooBrokenForUtf8() const
+{
+    // A few broken places are told apart from the code page only by the sequences around them:
+    // the first 16 are let through whatever came before them.
+    constexpr qint64 kBrokenPlacesLetThrough = 16;
+    return m_brokenPlaces >= kBrokenPlacesLetThrough && m_multiByte < 2 * m_brokenPlaces;
+}
+
+void TextDecoder::markBroken(unsigned char byte)
+{
+    ++m_brokenPlaces;
+    if (m_ended) {
+        m_dropped = true;
+        return;
+    }
+    m_broken.push_back({m_length, byte});
+    m_text[m_length++] = QChar(QChar::ReplacementCharacter);
+}
+
 void TextDecoder::decodeUtf8(const unsigned char* p, const unsigned char* end)
 {
     reserveFor(end - p + m_pendingCount);
+    if (m_pendingCount > 0) {
+        // The sequence that the previous piece cut off, completed from the start of this one: the
+        // sequences that start among the kept bytes are read from a copy that joins the two.
+        unsigned char joined[7];
+        const int had = std::exchange(m_pendingCount, 0);
+        const int taken = static_cast<int>(std::min<qsizetype>(4, end - p));
+        std::copy(m_pending, m_pending + had, joined);
+        std::copy(p, p + taken, joined + had);
+        const unsigned char* stop = decodeUtf8Run(joined, joined + had + taken, joined + had);
+        if (!m_guessing && m_encoding == Encoding::Ansi) {
+            decodeAnsi(p + taken, end); // the copy's bytes are done, in the code page
+            return;
+        }
+        if (stop < joined + had) {
+            // Still cut off: this piece is too short to end the sequence.
+            m_pendingCount = static_cast<int>(joined + had + taken - stop);
+            std::copy(stop, static_cast<const unsigned char*>(joined + had + taken), m_pending);
+            return;
+        }
+        p += stop - (joined + had);
+    }
+    const unsigned char* stop = decodeUtf8Run(p, end, end);
+    if (stop < end) {
+        std::copy(stop, end, m_pending); // the rest of the sequence may come with the next piece
+        m_pendingCount = static_cast<int>(end - stop);
+    }
+}
+
+const unsigned char* TextDecoder::decodeUtf8Run(const unsigned char* p, const unsigned char* end,
+                                                const unsigned char* startLimit)
+{
     const bool strict = m_guessing;
     char32_t value = 0;
     int length = 0;
-
-    // Finish a sequence that the previous piece cut off.
-    if (m_pendingCount > 0) {
-        unsigned char sequence[4];
-        std::copy(m_pending, m_pending + m_pendingCount, sequence);
-        const int had = m_pendingCount;
-        const int taken = static_cast<int>(std::min<qsizetype>(4 - had, end - p));
-        std::copy(p, p + taken, sequence + had);
-        switch (readSequence(sequence, had + taken, strict, &value, &length)) {
-        case Sequence::Broken:
-            if (strict) {
-                m_pendingCount = 0;
-                fallBackToAnsi(sequence, had, p, end);
-            } else {
-                m_broken = true;
-            }
-            return;
-        case Sequence::Cut:
-            std::copy(sequence, sequence + had + taken, m_pending);
-            m_pendingCount = had + taken;
-            return;
-        case Sequence::Whole:
-            break;
-        }
-        m_pendingCount = 0;
-        p += length - had;
-        m_sawMultiByte = true;
-        if (value >= 0x10000) {
-            push(QChar::highSurrogate(value));
-            push(QChar::lowSurrogate(value));
-        } else {
-            push(static_cast<char16_t>(value));
-        }
-    }
-
     auto* out = reinterpret_cast<char16_t*>(m_text.data());
     qsizetype written = m_length;
-    while (p < end) {
+    while (p < startLimit) {
         if (!m_ended && end - p >= 8) {
             // Fast path for Cyrillic text: four two-byte sequences in a row, decoded at once. Lead
             // bytes C0 and C1 (longer forms than needed) go the slow way.
@@ -267,7 +283,7 @@ void TextDecoder::decodeUtf8(const unsigned char* p, const unsigned char* end)
                 std::memcpy(out + written, &units, 8);
                 written += 4;
                 p += 8;
-                m_sawMultiByte = true;
+                m_multiByte += 4;
                 continue;
             }
         }
@@ -276,25 +292,28 @@ void TextDecoder::decodeUtf8(const unsigned char* p, const unsigned char* end)
         } else {
             switch (readSequence(p, end - p, strict, &value, &length)) {
             case Sequence::Broken:
+                // The byte is left out, and reading goes on at the next one.
                 m_length = written;
-                if (strict)
-                    fallBackToAnsi(nullptr, 0, p, end);
-                else
-                    m_broken = true;
-                return;
-            case Sequence::Cut:
-                std::copy(p, end, m_pending); // the rest of the sequence may come with the next piece
-                m_pendingCount = static_cast<int>(end - p);
-                p = end;
+                markBroken(*p++);
+                if (m_guessing && tooBrokenForUtf8()) {
+                    fallBackToAnsi();
+                    decodeAnsi(p, end);
+                    return end;
+                }
+                out = reinterpret_cast<char16_t*>(m_text.data());
+                written = m_length;
                 continue;
+            case Sequence::Cut:
+                m_length = written;
+                return p;
             case Sequence::Whole:
                 break;
             }
             p += length;
-            m_sawMultiByte = true;
+            ++m_multiByte;
         }
         if (m_ended) {
-            m_dropped = true; // past the NUL nothing is kept, but the bytes must still be well formed
+            m_dropped = true; // past the NUL nothing is kept, but the bytes are still read
             continue;
         }
         if (value == 0) {
@@ -307,23 +326,57 @@ void TextDecoder::decodeUtf8(const unsigned char* p, const unsigned char* end)
         }
     }
     m_length = written;
+    return p;
 }
 
-void TextDecoder::fallBackToAnsi(const unsigned char* cut, int cutCount, const unsigned char* p,
-                                 const unsigned char* end)
+void TextDecoder::fallBackToAnsi()
 {
-    // Strict UTF-8 gives back its own bytes when encoded again, so the bytes read so far need
-    // not have been kept. Nothing that followed a NUL is in the text, and none of it would be
-    // kept in the code page either.
+    // Strict UTF-8 gives back its own bytes when encoded again, and the broken bytes were kept
+    // with their places, so the bytes read so far need not have been. Nothing that followed a NUL
+    // is in the text, and none of it would be kept in the code page either.
     m_guessing = false;
-    const QByteArray before = QStringView(m_text.constData(), m_length).toUtf8();
+    QByteArray before;
+    before.reserve(m_length + qsizetype(m_broken.size()));
+    qsizetype from = 0;
+    for (const BrokenByte& broken : m_broken) {
+        before += QStringView(m_text.constData() + from, broken.at - from).toUtf8();
+        before += static_cast<char>(broken.byte);
+        from = broken.at + 1; // past its placeholder
+    }
+    before += QStringView(m_text.constData() + from, m_length - from).toUtf8();
+    m_broken = {};
     const bool ended = std::exchange(m_ended, false);
     m_length = 0;
     decodeAnsi(reinterpret_cast<const unsigned char*>(before.constData()),
                reinterpret_cast<const unsigned char*>(before.constData()) + before.size());
     m_ended = m_ended || ended;
-    decodeAnsi(cut, cut + cutCount);
-    decodeAnsi(p, end);
+}
+
+void TextDecoder::dropBrokenLines()
+{
+    if (m_brokenRule == BrokenUtf8::EmptyText) {
+        m_length = 0;
+        return;
+    }
+    // Each line that holds a placeholder goes; the others are joined again, each ended by LF, so
+    // that the text splits into exactly them.
+    const QStringView text(m_text.constData(), m_length);
+    QString kept;
+    kept.reserve(m_length);
+    auto broken = m_broken.cbegin();
+    for (const LineSpan& line : splitLines(text)) {
+        const qsizetype lineEnd = qsizetype(line.offset) + line.length;
+        bool clean = true;
+        for (; broken != m_broken.cend() && broken->at < lineEnd; ++broken)
+            clean = false;
+        if (clean) {
+            kept += text.sliced(line.offset, line.length);
+            kept += u'\n';
+        }
+    }
+    m_broken = {};
+    m_length = kept.size();
+    m_text = std::move(kept);
 }
 
 QString TextDecoder::finish()
@@ -339,31 +392,40 @@ QString TextDecoder::finish()
         const qsizetype skip = m_encoding == Encoding::Ansi ? 0 : 2;
         decode(QByteArrayView(head).sliced(std::min(skip, head.size())));
     }
-    if (m_guessing) {
-        if (m_pendingCount > 0) {
-            // The bytes end inside a sequence: not UTF-8.
-            const int cut = std::exchange(m_pendingCount, 0);
-            fallBackToAnsi(m_pending, cut, nullptr, nullptr);
-        } else if (m_sawMultiByte) {
-            m_encoding = Encoding::Utf8;
+    const bool utf8 = m_encoding == Encoding::Utf8 || m_guessing;
+    if (utf8 && m_pendingCount > 0) {
+        // The text ends inside a sequence: its bytes are broken, each on its own.
+        const int cut = std::exchange(m_pendingCount, 0);
+        reserveFor(cut);
+        for (int i = 0; i < cut; ++i) {
+            markBroken(m_pending[i]);
+            if (m_guessing && tooBrokenForUtf8()) {
+                fallBackToAnsi();
+                decodeAnsi(m_pending + i + 1, m_pending + cut);
+                break;
+            }
         }
-        m_guessing = false;
     }
-    if (m_encoding == Encoding::Utf8 && m_pendingCount > 0)
-        m_broken = true; // the text ends inside a sequence
+    if (m_guessing) {
+        m_guessing = false;
+        if (m_multiByte > 0 && m_multiByte >= 2 * m_brokenPlaces)
+            m_encoding = Encoding::Utf8; // whole, or damaged in a few places
+        else if (m_brokenPlaces > 0)
+            fallBackToAnsi();
+    }
+    if (m_encoding == Encoding::Utf8 && m_brokenPlaces > 0) {
+        m_dropped = true;
+        dropBrokenLines();
+    }
     if ((m_encoding == Encoding::Utf16LE || m_encoding == Encoding::Utf16BE) && m_pendingCount > 0 && !m_ended)
         m_dropped = true; // a last odd byte
-    if (m_broken) {
-        m_dropped = true;
-        return {};
-    }
     m_text.resize(m_length);
     return std::exchange(m_text, {});
 }
 
-DecodedText decodeWhole(QByteArrayView bytes)
+DecodedText decodeWhole(QByteArrayView bytes, BrokenUtf8 broken)
 {
-    TextDecoder decoder(bytes.size());
+    TextDecoder decoder(bytes.size(), broken);
     decoder.feed(bytes);
     QString text = decoder.finish();
     return {std::move(text), decoder.droppedText(), bytes.size()};
@@ -375,7 +437,7 @@ QString decode(QByteArrayView bytes)
 }
 
 DecodedText readFile(const QString& path, const std::function<void(qint64 size)>& checkSize,
-                     const std::function<void(char* block, qint64 size, qint64 offset)>& transform)
+                     const std::function<void(char* block, qint64 size, qint64 offset)>& transform, BrokenUtf8 broken)
 {
     constexpr qint64 kReadBlock = 256 << 10;
     QFile file(path);
@@ -383,7 +445,7 @@ DecodedText readFile(const QString& path, const std::function<void(qint64 size)>
     const qint64 size = file.size();
     if (checkSize)
         checkSize(size);
-    TextDecoder decoder(size);
+    TextDecoder decoder(size, broken);
     QByteArray block(std::clamp<qint64>(size, 1, kReadBlock), Qt::Uninitialized);
     qint64 offset = 0;
     for (;;) {

@@ -265,14 +265,14 @@ void TTntStringList::sortItems(QList<Item>& list, bool stable) const
 
 void TTntStringList::loadFromFile(const QString& path)
 {
-    textfile::DecodedText read = textfile::readFile(path);
+    textfile::DecodedText read = textfile::readFile(path, {}, {}, textfile::BrokenUtf8::CleanLines);
     loadFromText(std::move(read.text));
     m_loadDroppedText = read.dropped;
 }
 
 void TTntStringList::loadFromBytes(QByteArrayView bytes)
 {
-    textfile::DecodedText decoded = textfile::decodeWhole(bytes);
+    textfile::DecodedText decoded = textfile::decodeWhole(bytes, textfile::BrokenUtf8::CleanLines);
     loadFromText(std::move(decoded.text));
     m_loadDroppedText = decoded.dropped;
 }

@@ -52,8 +52,9 @@ public:
     // Switching sorting on sorts the whole list once; afterwards append() keeps it sorted.
     void setSorted(bool sorted);
 
-    // Replaces the content with the lines of a text file (decoded by its byte-order mark).
-    // Raises a FileError when the file cannot be opened or read.
+    // Replaces the content with the lines of a text file (decoded by its byte-order mark). Of a
+    // broken UTF-8 text, the lines that decode cleanly are kept. Raises a FileError when the file
+    // cannot be opened or read.
     void loadFromFile(const QString& path);
     void loadFromBytes(QByteArrayView bytes);
     // Whether the last file or bytes loaded held more than their lines: a broken UTF-8 text,

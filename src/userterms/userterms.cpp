@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include <cerrno>
 #include <filesystem>
@@ -61,6 +62,27 @@ bool loadIfThere(TTntStringList& lines, const QString& path)
     return true;
 }
 
+// Holds the lock file beside the user terms file while its lines are read, changed and written
+// back, so that two copies of the program that change the file at once each keep the other's
+// change. Where the lock file cannot be made at all (a folder that cannot be written, a
+// read-only medium) nothing could be written either: the write then says why.
+class FileLock
+{
+public:
+    explicit FileLock(const QString& path) : m_lock(path + u".lock")
+    {
+        if (m_lock.tryLock(kWaitMilliseconds) || m_lock.error() != QLockFile::LockFailedError)
+            return;
+        throw FileError(QStringLiteral("Файл \"%1\" сейчас изменяет другая копия программы.\nПопробуйте ещё раз через "
+                                       "несколько секунд.")
+                            .arg(path));
+    }
+
+private:
+    static constexpr int kWaitMilliseconds = 3000;
+    QLockFile m_lock;
+};
+
 } // namespace
 
 QString capitalised(QStringView term)
@@ -99,12 +121,24 @@ QString translationOf(const QStringList& lines)
 void appendLine(const QString& path, const QString& line, const std::function<void()>& beforeWrite)
 {
     TTntStringList lines;
-    if (loadIfThere(lines, path))
-        refuseToRewriteDamaged(lines, path);
-    lines.append(line);
+    std::optional<FileLock> lock;
+    const auto readUnderLock = [&] {
+        lock.emplace(path);
+        if (loadIfThere(lines, path))
+            refuseToRewriteDamaged(lines, path);
+    };
+    // Without its folder there is no file to read yet: making the folder is the first step of
+    // the write, and the file is read once the lock beside it can be had.
+    const bool folderThere = QFileInfo(QFileInfo(path).absolutePath()).isDir();
+    if (folderThere)
+        readUnderLock();
     if (beforeWrite)
         beforeWrite();
-    makeFolderOf(path);
+    if (!folderThere) {
+        makeFolderOf(path);
+        readUnderLock();
+    }
+    lines.append(line);
     lines.saveToFile(path);
 }
 
@@ -119,31 +153,49 @@ void deleteTerm(const QString& path, const std::optional<Entry>& selected, const
         callbacks.onlyUserTerms(); // no line has matched; then the error is reported
         throw;
     }
-    bool matched = false;
-    if (selected && selected->fromUserTerms) {
-        // Deleting the user's entry rewrites the file, which must then be whole; a dictionary
-        // entry writes nothing, whatever state the file is in.
-        refuseToRewriteDamaged(lines, path);
-        const QString wanted = entryline::compose(selected->term, selected->translation);
-        // A line removed brings the next one to its place, which is examined next.
-        qsizetype i = 0;
-        while (i < lines.count()) {
-            const QStringView line = lines.at(i);
-            if (!entryline::parse(line) || collation.compare(line, wanted) != 0) {
-                ++i;
-                continue;
-            }
-            matched = true;
-            if (!callbacks.confirm()) {
-                ++i;
-                continue;
-            }
-            lines.removeAt(i);
-            lines.saveToFile(path);
-            callbacks.reload();
-        }
+    if (!selected || !selected->fromUserTerms) {
+        // A dictionary entry writes nothing, whatever state the file is in.
+        callbacks.onlyUserTerms();
+        return;
     }
-    if (!matched)
+    // Deleting the user's entry rewrites the file, which must then be whole.
+    refuseToRewriteDamaged(lines, path);
+    const QString wanted = entryline::compose(selected->term, selected->translation);
+    const auto matches = [&](QStringView line) {
+        return entryline::parse(line) && collation.compare(line, wanted) == 0;
+    };
+    // Each matching line is asked about in turn. The file is read again under the lock before each
+    // deletion, since another copy of the program may have changed it meanwhile: the line that
+    // goes is the first match there that the user has not chosen to keep.
+    qsizetype matching = 0;
+    for (qsizetype i = 0; i < lines.count(); ++i)
+        matching += matches(lines.at(i)) ? 1 : 0;
+    qsizetype kept = 0;
+    for (qsizetype k = 0; k < matching; ++k) {
+        if (!callbacks.confirm()) {
+            ++kept;
+            continue;
+        }
+        {
+            const FileLock lock(path);
+            TTntStringList current(collation);
+            if (!loadIfThere(current, path))
+                return; // deleted meanwhile: nothing is left to delete
+            refuseToRewriteDamaged(current, path);
+            qsizetype seen = 0;
+            qsizetype at = 0;
+            for (; at < current.count(); ++at) {
+                if (matches(current.at(at)) && seen++ == kept)
+                    break;
+            }
+            if (at == current.count())
+                continue; // another copy deleted it already
+            current.removeAt(at);
+            current.saveToFile(path);
+        }
+        callbacks.reload();
+    }
+    if (matching == 0)
         callbacks.onlyUserTerms();
 }
 

@@ -149,7 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (QString& line : dictionaryLines)
             line = textservices::fromAnsi(FoldToAnsi(line, static_cast<qint32>(line.size())));
     }
-    const QStringList userLines = input.hasSecond ? linesOf(input.second) : QStringList();
+    const QStringList userLines =
+        input.hasSecond ? linesOf(input.second, textfile::BrokenUtf8::CleanLines) : QStringList();
     const bool anyEntry =
         std::any_of(dictionaryLines.cbegin(), dictionaryLines.cend(),
                     [](const QString& l) { return l.contains(u'|'); }) ||

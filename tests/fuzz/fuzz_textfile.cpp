@@ -50,12 +50,15 @@ Expected utf16(QByteArrayView bytes, bool little)
 // sequence (110xxxxx two bytes, 1110xxxx three, 11110xxx four); each byte that the sequence
 // needs must be a continuation byte (10xxxxxx); no value may lie past U+10FFFF. Strict UTF-8
 // also refuses a longer form than the value needs and the surrogates. Values past U+FFFF are
-// kept as surrogate pairs; the text ends at the first NUL.
+// kept as surrogate pairs; the text ends at the first NUL. A byte that starts no whole sequence
+// is a broken place: it is left out, its line marked, and reading goes on at the next byte.
 struct Utf8Reading
 {
-    bool wellFormed = true;
-    bool multiByte = false; // a sequence of more than one byte, anywhere
-    QString text;           // up to the first NUL
+    qint64 multiByte = 0;   // sequences of more than one byte
+    qint64 broken = 0;      // broken places, after the NUL too
+    bool givesUp = false;   // without a mark: a broken place came when too many had (see below)
+    QString text;           // up to the first NUL, U+FFFD where a broken byte stood
+    QList<qsizetype> marks; // where in text the broken bytes stand
     bool afterNul = false;  // bytes follow the NUL
 };
 
@@ -68,6 +71,7 @@ Utf8Reading readUtf8(QByteArrayView bytes, bool strict)
         const auto lead = static_cast<unsigned char>(bytes[i]);
         int length = 1;
         char32_t value = lead;
+        bool whole = true;
         if (lead >= 0x80) {
             if ((lead & 0xE0) == 0xC0) {
                 length = 2;
@@ -79,21 +83,35 @@ Utf8Reading readUtf8(QByteArrayView bytes, bool strict)
                 length = 4;
                 value = lead & 0x07;
             } else {
-                return {false, false, {}, false};
+                whole = false;
             }
-            if (i + length > bytes.size())
-                return {false, false, {}, false};
-            for (int k = 1; k < length; ++k) {
+            whole = whole && i + length <= bytes.size();
+            for (int k = 1; whole && k < length; ++k) {
                 const auto next = static_cast<unsigned char>(bytes[i + k]);
-                if ((next & 0xC0) != 0x80)
-                    return {false, false, {}, false};
+                whole = (next & 0xC0) == 0x80;
                 value = (value << 6) | (next & 0x3F);
             }
             const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-            if (value > 0x10FFFF || (strict && (value < least[length] || (value >= 0xD800 && value <= 0xDFFF))))
-                return {false, false, {}, false};
-            reading.multiByte = true;
+            whole = whole && value <= 0x10FFFF &&
+                    !(strict && (value < least[length] || (value >= 0xD800 && value <= 0xDFFF)));
         }
+        if (!whole) {
+            // Without a mark, 16 broken places and more with fewer than two sequences for each
+            // are the code page's, not a damaged UTF-8 text.
+            ++reading.broken;
+            if (strict && reading.broken >= 16 && reading.multiByte < 2 * reading.broken)
+                reading.givesUp = true;
+            if (ended) {
+                reading.afterNul = true;
+            } else {
+                reading.marks.append(reading.text.size());
+                reading.text.append(QChar(QChar::ReplacementCharacter));
+            }
+            ++i;
+            continue;
+        }
+        if (length > 1)
+            ++reading.multiByte;
         i += length;
         if (ended) {
             reading.afterNul = true;
@@ -118,25 +136,40 @@ Expected ansi(QByteArrayView bytes)
     return {Encoding::Ansi, text, nul >= 0 && nul + 1 < bytes.size()};
 }
 
-Expected expected(QByteArrayView bytes)
+// A UTF-8 reading as the text it gives: with a broken place, no text at all, or the lines
+// without one, each ended by LF.
+Expected utf8(const Utf8Reading& reading, BrokenUtf8 rule)
+{
+    if (reading.broken == 0)
+        return {Encoding::Utf8, reading.text, reading.afterNul};
+    if (rule == BrokenUtf8::EmptyText)
+        return {Encoding::Utf8, QString(), true};
+    QString kept;
+    for (const LineSpan& span : splitLines(reading.text)) {
+        const bool clean = std::none_of(reading.marks.begin(), reading.marks.end(), [&](qsizetype at) {
+            return at >= qsizetype(span.offset) && at < qsizetype(span.offset + span.length);
+        });
+        if (clean)
+            kept += QStringView(reading.text).sliced(span.offset, span.length) + u'\n';
+    }
+    return {Encoding::Utf8, kept, true};
+}
+
+Expected expected(QByteArrayView bytes, BrokenUtf8 rule)
 {
     if (bytes.startsWith("\xFF\xFE"))
         return utf16(bytes.sliced(2), true);
     if (bytes.startsWith("\xFE\xFF"))
         return utf16(bytes.sliced(2), false);
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        // With a mark, longer forms and surrogates are taken for their values; anything broken
-        // leaves no text at all.
-        const Utf8Reading reading = readUtf8(bytes.sliced(3), false);
-        if (!reading.wellFormed)
-            return {Encoding::Utf8, QString(), true};
-        return {Encoding::Utf8, reading.text, reading.afterNul};
+        // With a mark, longer forms and surrogates are taken for their values.
+        return utf8(readUtf8(bytes.sliced(3), false), rule);
     }
-    // Without a mark: strict UTF-8 throughout with a sequence of more than one byte is UTF-8;
-    // anything else is the code page.
+    // Without a mark: strict UTF-8 with sequences of more than one byte, at least two for each
+    // broken place, is UTF-8, whole or damaged; anything else is the code page.
     const Utf8Reading reading = readUtf8(bytes, true);
-    if (reading.wellFormed && reading.multiByte)
-        return {Encoding::Utf8, reading.text, reading.afterNul};
+    if (!reading.givesUp && reading.multiByte > 0 && reading.multiByte >= 2 * reading.broken)
+        return utf8(reading, rule);
     return ansi(bytes);
 }
 
@@ -144,7 +177,7 @@ Expected expected(QByteArrayView bytes)
 // without a NUL, the text is what Qt reads (a second mark is text: Qt must not take it as one).
 void checkAgainstQtUtf8(QByteArrayView bytes, const Expected& want, const QString& text)
 {
-    if (want.encoding != Encoding::Utf8 || bytes.contains('\0'))
+    if (want.encoding != Encoding::Utf8 || want.dropped || bytes.contains('\0'))
         return;
     const QByteArrayView body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
     QStringDecoder decoder(QStringDecoder::Utf8,
@@ -203,7 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
     const DecodedText whole = decodeWhole(bytes);
-    const Expected want = expected(bytes);
+    const Expected want = expected(bytes, BrokenUtf8::EmptyText);
     FUZZ_CHECK_DETAIL(whole.text == want.text, units(whole.text) + u" decoded, " + units(want.text) + u" expected");
     FUZZ_CHECK(whole.dropped == want.dropped);
     FUZZ_CHECK(decodeInBlocks(bytes, qMax<qsizetype>(bytes.size(), 1), 0).encoding == want.encoding);
@@ -224,14 +257,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     checkLines(whole.text);
 
-    // The string list reads the same lines, and knows what was dropped.
+    // Of a broken UTF-8 text, the lines that decode cleanly, in blocks of any size as well; the
+    // string list reads them, and knows what was dropped.
+    const DecodedText clean = decodeWhole(bytes, BrokenUtf8::CleanLines);
+    const Expected wantClean = expected(bytes, BrokenUtf8::CleanLines);
+    FUZZ_CHECK_DETAIL(clean.text == wantClean.text,
+                      units(clean.text) + u" decoded, " + units(wantClean.text) + u" expected");
+    FUZZ_CHECK(clean.dropped == whole.dropped);
+    for (qsizetype block = 1; block <= std::min<qsizetype>(bytes.size(), 8); ++block) {
+        TextDecoder decoder(0, BrokenUtf8::CleanLines);
+        for (qsizetype at = 0; at < bytes.size(); at += block)
+            decoder.feed(bytes.sliced(at, std::min(block, bytes.size() - at)));
+        FUZZ_CHECK(decoder.finish() == clean.text);
+    }
     TTntStringList list;
     list.loadFromBytes(bytes);
-    const std::vector<LineSpan> lines = splitLines(whole.text);
+    const std::vector<LineSpan> lines = splitLines(clean.text);
     FUZZ_CHECK(list.count() == static_cast<qsizetype>(lines.size()));
     for (size_t i = 0; i < lines.size(); ++i)
         FUZZ_CHECK(list.at(static_cast<qsizetype>(i)) ==
-                   QStringView(whole.text).sliced(lines[i].offset, lines[i].length));
+                   QStringView(clean.text).sliced(lines[i].offset, lines[i].length));
     FUZZ_CHECK(list.loadDroppedText() == whole.dropped);
     return 0;
 }

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     folder.write(DictionaryStore::kUserTermsFileName, bytes);
     bool damaged = false;
     const QStringList lines = readBack(path, &damaged);
-    FUZZ_CHECK(lines == linesOf(bytes));
+    FUZZ_CHECK(lines == linesOf(bytes, textfile::BrokenUtf8::CleanLines));
     FUZZ_CHECK(damaged == textfile::decodeWhole(bytes).dropped);
     {
         TTntStringList list;

@@ -52,10 +52,12 @@ inline QString units(QStringView text)
     return u'[' + hex.join(u' ') + u']';
 }
 
-// The lines of a text file's bytes, as the program reads them.
-inline QStringList linesOf(QByteArrayView bytes)
+// The lines of a text file's bytes, as the program reads them: a dictionary file, whose broken
+// UTF-8 has no lines at all, or a file of the user's, of which the lines that decode cleanly are
+// read.
+inline QStringList linesOf(QByteArrayView bytes, textfile::BrokenUtf8 broken = textfile::BrokenUtf8::EmptyText)
 {
-    const QString text = textfile::decode(bytes);
+    const QString text = textfile::decodeWhole(bytes, broken).text;
     QStringList lines;
     for (const textfile::LineSpan& span : textfile::splitLines(text))
         lines.append(text.mid(span.offset, span.length));
