@@ -409,7 +409,8 @@ void TestInstalled::deletesTheTerm()
     clickControl(u"b_del"_qs);
     QVERIFY(waitFor(
         [](const QJsonObject& s) {
-            return s.value(u"modal"_qs).toObject().value(u"text"_qs).toString() == u"Действительно хотите удалить?";
+            return s.value(u"modal"_qs).toObject().value(u"text"_qs).toString() ==
+                   u"Действительно хотите удалить?\n" + kTerm;
         },
         "the question whether to delete"));
     screenshot(u"5-delete-question"_qs);

@@ -476,7 +476,7 @@ void TestMainWindow::deletionQuestionTakesNoEscOrCloseBox()
     QTimer::singleShot(0, this, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(box);
-        QCOMPARE(box->text(), u"Действительно хотите удалить?"_qs);
+        QCOMPARE(box->text(), u"Действительно хотите удалить?\nАбзац"_qs);
         QTest::keyClick(box, Qt::Key_Escape);
         upAfter.append(box->isVisible());
         box->windowHandle()->close();

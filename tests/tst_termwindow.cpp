@@ -57,6 +57,7 @@ private Q_SLOTS:
     void addTerm();
     void refusals_data();
     void refusals();
+    void refusalOfATermTheListTakesForTheSame();
     void closingWithoutOkChangesNothing();
     void enterInTheTermFieldPressesNothing();
     void addThatCannotWrite();
@@ -208,6 +209,12 @@ void TestTermWindow::refusals_data()
         << u"ЗАКОН"_qs << u"мыйзам"_qs << u"Такой термин уже есть в словаре.\n\rСлово не добавлено."_qs;
     QTest::addRow("a listed term with a space after it")
         << u"Закон "_qs << u"мыйзам"_qs << u"Такой термин уже есть в словаре.\n\rСлово не добавлено."_qs;
+    // Invisible characters pasted with a term are no part of it: the list's comparison passes over
+    // them, so the term would stand unseen beside the listed one.
+    QTest::addRow("a listed term with a soft hyphen")
+        << u"Зако\u00ADн"_qs << u"мыйзам"_qs << u"Такой термин уже есть в словаре.\n\rСлово не добавлено."_qs;
+    QTest::addRow("a listed term after a direction mark")
+        << u"\u200FЗакон"_qs << u"мыйзам"_qs << u"Такой термин уже есть в словаре.\n\rСлово не добавлено."_qs;
     QTest::addRow("a term of one letter") << u"з"_qs << u"мыйзам"_qs << QString();
     QTest::addRow("a term of one letter and spaces") << u" з  "_qs << u"мыйзам"_qs << QString();
     QTest::addRow("a term of spaces") << u"     "_qs << u"мыйзам"_qs << QString();
@@ -252,6 +259,24 @@ void TestTermWindow::refusals()
         QCOMPARE(messages.requests[0].kind, application::MessageRequest::Kind::Plain);
         QCOMPARE(messages.requests[0].text, message);
     }
+}
+
+void TestTermWindow::refusalOfATermTheListTakesForTheSame()
+{
+    // A line edited in by hand with a zero-width space in its term: the list shows it as "Абзац",
+    // and adding "абзац" would put a second, hidden line beside it.
+    writeUserTerms(m_dir->path(), {u"Абзац\u200B|абзац"_qs});
+    m_form->FormCreate(nullptr);
+    const QByteArray before = testutil::readAll(userPath());
+    MessageRecorder messages;
+    runAdd([&](TForm2& d) {
+        typeInto(d.TntEdit1, u"абзац"_qs);
+        typeInto(d.TntMemo1, u"башка абзац"_qs);
+        QTest::mouseClick(d.Button1, Qt::LeftButton);
+    });
+    QCOMPARE(messages.requests.size(), 1);
+    QCOMPARE(messages.requests[0].text, u"Такой термин уже есть в словаре.\n\rСлово не добавлено."_qs);
+    QCOMPARE(testutil::readAll(userPath()), before);
 }
 
 void TestTermWindow::closingWithoutOkChangesNothing()
@@ -328,7 +353,8 @@ void TestTermWindow::deleteTerm()
     QTest::mouseClick(ui().b_del, Qt::LeftButton);
     QCOMPARE(messages.requests.size(), 1);
     QCOMPARE(messages.requests[0].caption, u"Удаление термина"_qs);
-    QCOMPARE(messages.requests[0].text, u"Действительно хотите удалить?"_qs);
+    // The term that would go stands below the question: it may not be on the screen.
+    QCOMPARE(messages.requests[0].text, u"Действительно хотите удалить?\nАбзац"_qs);
     QCOMPARE(messages.requests[0].icon, application::MessageIcon::Information);
     QCOMPARE(messages.requests[0].buttons, application::MessageButtons::YesNo);
     QCOMPARE(userLines(userPath()), QStringList{u"Где|кайда"_qs});
@@ -375,7 +401,7 @@ void TestTermWindow::deleteOnlyTheSelectedEntrysLines()
     QCOMPARE(ui().vords->item(0), QString());
     m_form->b_delClick(ui().b_del);
     QCOMPARE(messages.requests.size(), 2);
-    QCOMPARE(messages.requests[1].text, u"Действительно хотите удалить?"_qs);
+    QCOMPARE(messages.requests[1].text, u"Действительно хотите удалить?\n|пустой термин"_qs);
     QCOMPARE(userLines(userPath()), (QStringList{u"Закон|укук"_qs, u"закон|мыйзам"_qs, u"заметка без черты"_qs}));
 
     // The user's entry of the term, beside the dictionary's.

@@ -114,6 +114,10 @@ void TestUserTerms::trimmedTerm_data()
     QTest::addRow("spaces of all kinds at both ends") << u"  Закон\u00A0\t"_qs << u"Закон"_qs;
     QTest::addRow("spaces inside are kept") << u"Жер титирөө"_qs << u"Жер титирөө"_qs;
     QTest::addRow("only spaces") << u"   "_qs << QString();
+    QTest::addRow("a soft hyphen") << u"Зако\u00ADн"_qs << u"Закон"_qs;
+    QTest::addRow("a zero-width space at the end") << u"Закон\u200B"_qs << u"Закон"_qs;
+    QTest::addRow("a direction mark before a space") << u"\u200F Закон"_qs << u"Закон"_qs;
+    QTest::addRow("a byte-order mark pasted in front") << u"\uFEFFЗакон"_qs << u"Закон"_qs;
 }
 
 void TestUserTerms::trimmedTerm()

@@ -1,5 +1,8 @@
 #include "lookup/indexeddictionary.h"
 
+#include "dictionary/entryline.h"
+#include "platform/collation.h"
+
 #include <QMutex>
 #include <QPromise>
 #include <QThreadPool>
@@ -110,6 +113,31 @@ int IndexedDictionary::findExact(QStringView text) const
     if (const auto indexes = readyIndexes())
         return indexes->exact.find(text);
     return ExactSearchIndex::findByScan(dictionary().TermList(), text);
+}
+
+int IndexedDictionary::findListed(QStringView text) const
+{
+    if (const int exact = findExact(text); exact != -1)
+        return exact;
+    // The list is sorted by its lines, term + "|" + translation. The lines whose term the
+    // comparison takes for text all begin with it and then "|", so they stand together, from the
+    // first line that does not sort before text + "|".
+    const Dictionary& entries = dictionary();
+    const Collation& collation = store().collation();
+    const QString probe = text + u'|';
+    qsizetype first = 0;
+    qsizetype last = entries.count();
+    while (first < last) {
+        const qsizetype middle = first + (last - first) / 2;
+        const QString line = entryline::compose(entries.TermList().at(middle), entries.TranslationList().at(middle));
+        if (collation.compare(line, probe) < 0)
+            first = middle + 1;
+        else
+            last = middle;
+    }
+    if (first < entries.count() && collation.compare(entries.TermList().at(first), text) == 0)
+        return static_cast<int>(first);
+    return -1;
 }
 
 Result IndexedDictionary::lookUp(QStringView typed) const

@@ -70,6 +70,10 @@ public:
 
     // The first term that equals text as a whole, letter case aside; -1 when there is none.
     int findExact(QStringView text) const;
+    // A term that the list takes for the same as text: equal as findExact() finds it, or under the
+    // comparison that sorts and merges the list (which passes over invisible characters, say);
+    // -1 when there is none.
+    int findListed(QStringView text) const;
     // Where the list goes when the lookup edit's text becomes `typed` (see lookup::lookUp).
     Result lookUp(QStringView typed) const;
     // The entries that hold the text (hits[i] for entry i), found on a thread of the pool. No

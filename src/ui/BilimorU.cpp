@@ -1,5 +1,6 @@
 #include "ui/BilimorU.h"
 
+#include "dictionary/entryline.h"
 #include "lookup/searchrun.h"
 #include "platform/errors.h"
 #include "platform/platforminfo.h"
@@ -375,7 +376,7 @@ void TForm1::b_addClick(QObject*)
     if (!userTermsCanChange())
         return;
     {
-        TForm2 dialog(this, {[this](QStringView term) { return m_dictionary.findExact(term) != -1; },
+        TForm2 dialog(this, {[this](QStringView term) { return m_dictionary.findListed(term) != -1; },
                              store().userTermsPath(), m_uiFontName, AddedTerm});
         dialog.ShowModal();
     }
@@ -410,10 +411,14 @@ void TForm1::b_delClick(QObject*)
     }
     if (!userTermsCanChange())
         return;
+    // The selection may lie outside the part of the list on the screen: the question names the
+    // term that would go (an empty term by its whole line).
+    const QString question =
+        u"Действительно хотите удалить?\n" +
+        (selected->term.isEmpty() ? entryline::compose(selected->term, selected->translation) : selected->term);
     userterms::deleteTerm(store().userTermsPath(), selected, store().collation(),
-                          {[&caption] {
-                               return application::messageBox(caption, QStringLiteral("Действительно хотите удалить?"),
-                                                              application::MessageIcon::Information,
+                          {[&caption, &question] {
+                               return application::messageBox(caption, question, application::MessageIcon::Information,
                                                               application::MessageButtons::YesNo) ==
                                       application::MessageAnswer::Yes;
                            },

@@ -20,7 +20,7 @@ public:
     // What the dialog needs of the main window.
     struct Context
     {
-        std::function<bool(QStringView term)> termExists; // whether the main list holds it, case aside
+        std::function<bool(QStringView term)> termExists; // whether the main list holds it, as the list compares
         QString userTermsPath;
         QString fontName;   // the interface font's face (UIFontName)
         QString& addedTerm; // where the stored term goes (AddedTerm): emptied on OK, set once stored

@@ -95,7 +95,9 @@ QString capitalised(QStringView term)
 
 QString trimmedTerm(QStringView typed)
 {
-    return typed.trimmed().toString();
+    QString term = typed.toString();
+    term.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+    return term.trimmed();
 }
 
 std::optional<QString> refusal(QStringView term, QStringView translation,

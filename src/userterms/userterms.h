@@ -16,7 +16,10 @@ namespace userterms {
 // The term with its first code unit upper-cased, and nothing else changed: "аБВ" gives "АБВ".
 QString capitalised(QStringView term);
 
-// A term as typed, without the spaces at both ends, so that "Закон " is the term "Закон".
+// A term as typed, without the spaces at both ends, so that "Закон " is the term "Закон", and
+// without the invisible format characters that a copy from another program brings along (a soft
+// hyphen, a zero-width space, a direction mark): the list's comparison passes over them, so a
+// term that held one would stand unseen beside the same term without it.
 QString trimmedTerm(QStringView typed);
 
 // The refusals of the add dialog.
