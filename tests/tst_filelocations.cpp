@@ -100,6 +100,10 @@ void TestFileLocations::layouts_data()
         << QStringList{beside, prefix, user, system1} << true << Layout::Portable << beside << besideTerms;
     QTest::addRow("a folder that cannot be written keeps its dictionary, not the user's terms")
         << QStringList{beside, prefix} << false << Layout::Installed << beside << userTerms;
+    QTest::addRow("both files beside in a folder that cannot be written: portable, a CD say")
+        << QStringList{beside, besideTerms, prefix, user} << false << Layout::Portable << beside << besideTerms;
+    QTest::addRow("both files beside in a folder that can be written")
+        << QStringList{beside, besideTerms} << true << Layout::Portable << beside << besideTerms;
     QTest::addRow("installed: the dictionary of the executable's prefix")
         << QStringList{prefix} << true << Layout::Installed << prefix << userTerms;
     QTest::addRow("installed in a folder that cannot be written")
@@ -115,6 +119,8 @@ void TestFileLocations::layouts_data()
         << QStringList{} << true << Layout::Installed << prefix << userTerms;
     QTest::addRow("only the user terms file beside: still installed")
         << QStringList{besideTerms} << true << Layout::Installed << prefix << userTerms;
+    QTest::addRow("the user terms file beside, the dictionary installed: installed")
+        << QStringList{besideTerms, prefix} << false << Layout::Installed << prefix << userTerms;
 }
 
 void TestFileLocations::layouts()

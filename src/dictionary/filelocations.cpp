@@ -28,9 +28,14 @@ FileLocations inFolder(const QString& folder)
 FileLocations locate(const QString& executableFolder, const WritableFolder& isWritable)
 {
     const QString folder = QDir(executableFolder).absolutePath();
+    const auto writable = [&] { return isWritable ? isWritable(folder) : writableByThisUser(folder); };
     const QString dictionaryName = DictionaryStore::kDictionaryFileName.toString();
     const QString beside = QDir(folder).filePath(dictionaryName);
-    if (QFileInfo::exists(beside) && (isWritable ? isWritable(folder) : writableByThisUser(folder)))
+    const bool dictionaryBeside = QFileInfo::exists(beside);
+    // The user's terms beside the dictionary make the folder portable even where it cannot be
+    // written: they are the user's, and are read where they are.
+    if (dictionaryBeside &&
+        (QFileInfo::exists(QDir(folder).filePath(DictionaryStore::kUserTermsFileName.toString())) || writable()))
         return inFolder(folder);
 
     const QString dataFolder = kDataFolderName.toString();
