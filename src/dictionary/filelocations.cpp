@@ -49,15 +49,21 @@ FileLocations locate(const QString& executableFolder, const WritableFolder& isWr
     for (const QString& system : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         candidates.append(QDir::cleanPath(system + u'/' + dataFolder + u'/' + dictionaryName));
 
-    FileLocations files{Layout::Installed, installedWithExecutable,
-                        QDir(userFolder).filePath(DictionaryStore::kUserTermsFileName.toString())};
     for (const QString& candidate : std::as_const(candidates)) {
-        if (QFileInfo::exists(candidate)) {
-            files.dictionaryPath = candidate;
-            break;
-        }
+        if (QFileInfo::exists(candidate))
+            return {Layout::Installed, candidate,
+                    QDir(userFolder).filePath(DictionaryStore::kUserTermsFileName.toString())};
     }
-    return files;
+    // None anywhere. A folder that the user may write is a portable copy without its dictionary,
+    // which belongs beside the executable; otherwise the program is installed, and its dictionary
+    // belongs where it is installed with the executable.
+    if (writable()) {
+        FileLocations files = inFolder(folder);
+        files.alsoSearched = installedWithExecutable;
+        return files;
+    }
+    return {Layout::Installed, installedWithExecutable,
+            QDir(userFolder).filePath(DictionaryStore::kUserTermsFileName.toString())};
 }
 
 QString layoutName(Layout layout)

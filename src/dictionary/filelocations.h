@@ -23,8 +23,12 @@
 //   - <each system data folder>/bilimor/Bilimor.dic (XDG_DATA_DIRS: /usr/local/share, /usr/share).
 // The user terms file is in <user data folder>/bilimor/ (~/.local/share/bilimor/ unless
 // XDG_DATA_HOME says otherwise); the folder is made when the first term is added, not at start.
-// When none is there, the dictionary is the one that should have been installed with the
-// executable, so that the message that it is missing names a place where it belongs.
+//
+// When no dictionary is found anywhere, the message that it is missing names a place where it
+// belongs. An executable in a folder that the user may write is a portable copy that lacks its
+// dictionary: both files are beside it, and the message also names the one that would have been
+// installed with it (alsoSearched). An executable in a folder that cannot be written is
+// installed: the dictionary is the one that should have been installed with it.
 namespace filelocations {
 
 enum class Layout
@@ -43,6 +47,10 @@ struct FileLocations
     Layout layout = Layout::Portable;
     QString dictionaryPath;
     QString userTermsPath;
+    // Where else the dictionary was looked for, when it was found nowhere and dictionaryPath is
+    // beside the executable: the installed location, which the message that the dictionary is
+    // missing names as well. Empty otherwise.
+    QString alsoSearched = {};
 };
 
 // Both files in folder, as in a portable folder.
