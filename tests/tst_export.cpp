@@ -291,6 +291,8 @@ private Q_SLOTS:
     void failedWriteKeepsThePreviousExport();
     void omittedEntriesAreNamed();
     void userTermsThatCannotBeRead();
+    void exportWithoutFolder_data();
+    void exportWithoutFolder();
 };
 
 void TestExport::starDictOrder_data()
@@ -540,10 +542,11 @@ void TestExport::usage_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("text");
     QTest::addRow("help names export") << QStringList{u"--help"_qs} << 0
-                                       << u"export DIR [--stardict OUTDIR] [--dsl FILE]"_qs;
+                                       << u"export [DIR] [--stardict OUTDIR] [--dsl FILE]"_qs;
     QTest::addRow("no format") << QStringList{u"export"_qs, u"DIR"_qs} << 64
                                << u"'export' needs --stardict or --dsl"_qs;
-    QTest::addRow("no folder") << QStringList{u"export"_qs, u"--dsl"_qs, u"OUT"_qs} << 64 << u"'export' takes 1"_qs;
+    QTest::addRow("no format without a folder")
+        << QStringList{u"export"_qs} << 64 << u"'export' needs --stardict or --dsl"_qs;
     QTest::addRow("no value") << QStringList{u"export"_qs, u"DIR"_qs, u"--stardict"_qs} << 64
                               << u"--stardict needs a value"_qs;
     QTest::addRow("another option for a value")
@@ -552,9 +555,9 @@ void TestExport::usage_data()
     QTest::addRow("an option twice") << QStringList{u"export"_qs, u"DIR"_qs, u"--dsl"_qs, u"A"_qs, u"--dsl"_qs, u"B"_qs}
                                      << 64 << u"--dsl is given twice"_qs;
     QTest::addRow("too many") << QStringList{u"export"_qs, u"DIR"_qs, u"X"_qs, u"--dsl"_qs, u"A"_qs} << 64
-                              << u"'export' takes 1"_qs;
+                              << u"'export' takes 0 or 1 argument(s)"_qs;
     QTest::addRow("an export option elsewhere")
-        << QStringList{u"list"_qs, u"DIR"_qs, u"--dsl"_qs, u"A"_qs} << 64 << u"'list' takes 1"_qs;
+        << QStringList{u"list"_qs, u"DIR"_qs, u"--dsl"_qs, u"A"_qs} << 64 << u"'list' takes 0 or 1"_qs;
 }
 
 void TestExport::usage()
@@ -603,7 +606,7 @@ void TestExport::failures()
     const QString out = empty.filePath(u"out"_qs);
     result = run({u"export"_qs, empty.path(), u"--stardict"_qs, out, u"--dsl"_qs, out + u".dsl"});
     QCOMPARE(result.status, bilimordic::kExitFailure);
-    QVERIFY2(result.err.contains(u"не найдена"_qs), qPrintable(result.err));
+    QVERIFY2(result.err.contains(u"/Bilimor.dic не найден.\n"_qs), qPrintable(result.err));
     QVERIFY(!QFileInfo::exists(out));
     QVERIFY(!QFileInfo::exists(out + u".dsl"));
 }
@@ -665,6 +668,36 @@ void TestExport::userTermsThatCannotBeRead()
     QCOMPARE(result.status, bilimordic::kExitFailure);
     QVERIFY2(result.err.contains(u"Термины пользователя не загружены."_qs), qPrintable(result.err));
     QCOMPARE(readDsl(readAll(dslFile)).cards.size(), 101);
+}
+
+void TestExport::exportWithoutFolder_data()
+{
+    QTest::addColumn<QStringList>("folder");
+    QTest::addRow("no folder") << QStringList();
+    QTest::addRow("-") << QStringList{u"-"_qs};
+}
+
+void TestExport::exportWithoutFolder()
+{
+    // Without a folder, the export holds what the installed viewer lists: the installed
+    // dictionary and the user's own terms.
+    QFETCH(QStringList, folder);
+    clitest::Installed installed;
+    installed.lay();
+    const QString dslFile = installed.root.filePath(u"b.dsl"_qs);
+    const QString starDict = installed.root.filePath(u"dic"_qs);
+    const Result result =
+        run(QStringList{u"export"_qs} + folder + QStringList{u"--dsl"_qs, dslFile, u"--stardict"_qs, starDict},
+            installed.bin());
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    const DslReading reading = readDsl(readAll(dslFile));
+    QVERIFY2(reading.error.isEmpty(), qPrintable(reading.error));
+    QCOMPARE(reading.cards.size(), 103);
+    QCOMPARE(reading.cards.first().headword, u"Абзац"_qs);
+    QCOMPARE(reading.cards.first().body, (QStringList{u"абзац"_qs, u"бөлүм"_qs}));
+    QVERIFY(readAll(QDir(starDict).filePath(u"bilimor.ifo"_qs)).contains("\nwordcount=103\n"));
+    QVERIFY(readAll(QDir(starDict).filePath(u"bilimor.idx"_qs)).contains(QByteArray("Абзац\0", sizeof("Абзац"))));
 }
 
 QTEST_GUILESS_MAIN(TestExport)
