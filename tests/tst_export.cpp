@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -290,6 +291,8 @@ private Q_SLOTS:
     void failures();
     void failedWriteKeepsThePreviousExport();
     void omittedEntriesAreNamed();
+    void longTermsAreNamedShortened_data();
+    void longTermsAreNamedShortened();
     void userTermsThatCannotBeRead();
     void exportWithoutFolder_data();
     void exportWithoutFolder();
@@ -649,12 +652,53 @@ void TestExport::omittedEntriesAreNamed()
     const QString dslFile = dir.filePath(u"b.dsl"_qs);
     const Result result = run({u"export"_qs, dir.path(), u"--stardict"_qs, out, u"--dsl"_qs, dslFile});
     QCOMPARE(result.status, bilimordic::kExitFailure);
-    QCOMPARE(result.err, u"bilimor-dic: StarDict: left out entry 0 '%1': the term is longer than 255 bytes in UTF-8\n"
-                         u"bilimor-dic: DSL: left out entry 2 'Пусто': the translation is empty\n"_qs.arg(longTerm));
+    // The long term is named by its first 80 characters.
+    QCOMPARE(result.err,
+             u"bilimor-dic: StarDict: left out entry 0 '%1…': the term is longer than 255 bytes in UTF-8\n"
+             u"bilimor-dic: DSL: left out entry 2 'Пусто': the translation is empty\n"_qs.arg(longTerm.first(80)));
     QVERIFY(readAll(QDir(out).filePath(u"bilimor.ifo"_qs)).contains("\nwordcount=102\n"));
     const DslReading reading = readDsl(readAll(dslFile));
     QVERIFY2(reading.error.isEmpty(), qPrintable(reading.error));
     QCOMPARE(reading.cards.size(), 102);
+}
+
+void TestExport::longTermsAreNamedShortened_data()
+{
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QString>("translation");
+    QTest::addColumn<QString>("named"); // as the message names the term
+    QTest::addColumn<QString>("message");
+    const QString emoji = u"😀"_qs;
+    const QString tooLong = u"the term is longer than 255 bytes in UTF-8"_qs;
+    QTest::addRow("Cyrillic: its first 80 letters")
+        << QString(130, u'ж') << u"узун"_qs << QString(80, u'ж') + u'…' << u"StarDict: "_qs + tooLong;
+    QTest::addRow("80 emoji: whole") << emoji.repeated(80) << u"узун"_qs << emoji.repeated(80)
+                                     << u"StarDict: "_qs + tooLong;
+    QTest::addRow("81 emoji: 80 of them, none cut in two")
+        << emoji.repeated(81) << u"узун"_qs << emoji.repeated(80) + u'…' << u"StarDict: "_qs + tooLong;
+    QTest::addRow("a long term that DSL leaves out")
+        << QString(100, u'ж') << QString() << QString(80, u'ж') + u'…' << u"DSL: the translation is empty"_qs;
+}
+
+void TestExport::longTermsAreNamedShortened()
+{
+    // A message names a very long term by its first 80 characters, so that it can be read.
+    QFETCH(QString, term);
+    QFETCH(QString, translation);
+    QFETCH(QString, named);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    writeDictionary(dir.path(), QStringList{term + u'|' + translation} + fillerEntries(100));
+    const Result result = run(
+        {u"export"_qs, dir.path(), u"--stardict"_qs, dir.filePath(u"dic"_qs), u"--dsl"_qs, dir.filePath(u"b.dsl"_qs)});
+    QCOMPARE(result.status, bilimordic::kExitFailure);
+    const QString format = message.section(u": "_qs, 0, 0);
+    const QString reason = message.section(u": "_qs, 1);
+    const QRegularExpression line(u"^bilimor-dic: "_qs + format + u": left out entry \\d+ '(.*)': "_qs +
+                                  QRegularExpression::escape(reason) + u"\n$"_qs);
+    const QRegularExpressionMatch match = line.match(result.err);
+    QVERIFY2(match.hasMatch(), qPrintable(result.err));
+    QCOMPARE(match.captured(1), named);
 }
 
 void TestExport::userTermsThatCannotBeRead()

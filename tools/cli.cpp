@@ -275,6 +275,22 @@ int searchEntries(const QStringList& args, const Context& context)
     return unlessUserTermsLost(store, found > 0 ? kExitOk : kExitNotFound);
 }
 
+// A term as a message names it: a very long one by its first kShownTermLength characters and
+// "…", so that the message stays readable. A character beyond the Basic Multilingual Plane
+// counts as one and is never cut in two.
+constexpr qsizetype kShownTermLength = 80;
+
+QString shownTerm(QStringView term)
+{
+    qsizetype end = 0;
+    for (qsizetype characters = 0; end < term.size(); ++characters) {
+        if (characters == kShownTermLength)
+            return term.first(end) + u'…';
+        end += term.at(end).isHighSurrogate() && end + 1 < term.size() && term.at(end + 1).isLowSurrogate() ? 2 : 1;
+    }
+    return term.toString();
+}
+
 // Writes the entries of store in the formats that options ask for: "--stardict" OUTDIR, "--dsl" FILE.
 int exportEntries(const QStringList& args, const Context& context)
 {
@@ -291,8 +307,8 @@ int exportEntries(const QStringList& args, const Context& context)
     int status = kExitOk;
     auto reportOmitted = [&](const char* format, const QList<dictexport::Omission>& omitted) {
         for (const dictexport::Omission& o : omitted)
-            err << "bilimor-dic: " << format << ": left out entry " << o.index << " '" << store.TermList().at(o.index)
-                << "': " << o.reason << Qt::endl;
+            err << "bilimor-dic: " << format << ": left out entry " << o.index << " '"
+                << shownTerm(store.TermList().at(o.index)) << "': " << o.reason << Qt::endl;
         if (!omitted.isEmpty())
             status = kExitFailure;
     };
