@@ -139,11 +139,11 @@ DslReading readDsl(const QByteArray& bytes)
                 reading.error = u"a body line before any headword"_qs;
                 return reading;
             }
-            reading.cards.last().body.append(unescapeDsl(QStringView(line).sliced(1), u"[]{}~@#^", &reading.error));
+            reading.cards.last().body.append(unescapeDsl(QStringView(line).sliced(1), u"[]{}~@#^<>", &reading.error));
         } else if (line.at(0).isSpace()) {
             reading.error = u"a body line indented with a space: "_qs + line;
         } else {
-            reading.cards.append({unescapeDsl(line, u"[]{}~@#^()", &reading.error), {}});
+            reading.cards.append({unescapeDsl(line, u"[]{}~@#^()<>", &reading.error), {}});
         }
         if (!reading.error.isEmpty())
             return reading;
@@ -261,8 +261,8 @@ void writeAwkwardDictionary(const QString& folder)
                     QStringList{u"Мир|(саяс.) тынчтык\tдүйнө"_qs, u"мир|дүйнө жүзү"_qs, u"Ёлка|карагай\tбалаты"_qs,
                                 u"Елка|карагай"_qs, u"Ёж|кирпи"_qs, u"Закон|мыйзам"_qs, u"Web|желе"_qs,
                                 u"WEB-камера|веб-камера"_qs, u"web-сайт|веб-сайт"_qs, u"_подчёркивание|астын сызуу"_qs,
-                                u"Скобки|[квадрат] {фигура} \"тырмакча\" \\ ~ @ # ^"_qs, u"Абзац|абзац\t\tбөлүм"_qs,
-                                u"Естественные науки|табигый илимдер"_qs} +
+                                u"Скобки|[квадрат] {фигура} \"тырмакча\" \\ ~ @ # ^ <<шилтеме>>"_qs,
+                                u"Абзац|абзац\t\tбөлүм"_qs, u"Естественные науки|табигый илимдер"_qs} +
                         fillerEntries(100));
     writeUserTerms(folder, {u"Закон|укук"_qs, u"Ёлка|балаты"_qs});
 }
@@ -455,8 +455,15 @@ void TestExport::dslCards_data()
         << u"Абзац"_qs << u"абзац\t\t  \tбөлүм\t"_qs << QStringList{u"Абзац"_qs, u"\tабзац"_qs, u"\tбөлүм"_qs};
     QTest::addRow("spaces that begin a translation line kept")
         << u"Отступ"_qs << u"  ичинде"_qs << QStringList{u"Отступ"_qs, u"\t  ичинде"_qs};
-    QTest::addRow("ё, Kyrgyz letters, quotes, angle brackets")
-        << u"Ёлка «ель»"_qs << u"карагай \"ңөү\" <b>"_qs << QStringList{u"Ёлка «ель»"_qs, u"\tкарагай \"ңөү\" <b>"_qs};
+    QTest::addRow("ё, Kyrgyz letters, quotes")
+        << u"Ёлка «ель»"_qs << u"карагай \"ңөү\""_qs << QStringList{u"Ёлка «ель»"_qs, u"\tкарагай \"ңөү\""_qs};
+    QTest::addRow("a link's angle brackets") << u"<<Закон>>"_qs << u"кара: <<Мыйзам>>"_qs
+                                             << QStringList{u"\\<\\<Закон\\>\\>"_qs, u"\tкара: \\<\\<Мыйзам\\>\\>"_qs};
+    QTest::addRow("lone angle brackets, as markup would take them")
+        << u"a<b>c"_qs << u"<b>калың</b>\t1 < 2 > 0"_qs
+        << QStringList{u"a\\<b\\>c"_qs, u"\t\\<b\\>калың\\</b\\>"_qs, u"\t1 \\< 2 \\> 0"_qs};
+    QTest::addRow("a link beside an escaped backslash")
+        << u"\\<<x>>"_qs << u"<\\<"_qs << QStringList{u"\\\\\\<\\<x\\>\\>"_qs, u"\t\\<\\\\\\<"_qs};
     QTest::addRow("a surrogate pair") << u"Смайлик"_qs << u"😀"_qs << QStringList{u"Смайлик"_qs, u"\t😀"_qs};
 }
 
