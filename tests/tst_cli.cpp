@@ -10,6 +10,7 @@
 using testutil::readAll;
 
 using clitest::device;
+using clitest::Installed;
 using clitest::Result;
 using clitest::run;
 
@@ -37,6 +38,11 @@ private Q_SLOTS:
     void failedWrites_data();
     void failedWrites();
     void packingToADevice();
+    void withoutFolderTheViewersFiles_data();
+    void withoutFolderTheViewersFiles();
+    void missingDictionaryOfAFolder();
+    void missingDictionaryOfAPortableCopy();
+    void installedProgramListsTheUsersTerms();
     void programReportsAFullStandardOutput();
 };
 
@@ -85,7 +91,7 @@ void TestCli::listFailures_data()
 {
     QTest::addColumn<QByteArray>("dictionary");
     QTest::addColumn<QString>("message");
-    QTest::addRow("missing dictionary") << QByteArray() << u"не найдена"_qs;
+    QTest::addRow("missing dictionary") << QByteArray() << u"/Bilimor.dic не найден.\n"_qs;
     QTest::addRow("empty dictionary") << QByteArray("") << u"could not be loaded"_qs;
     QTest::addRow("no entries") << QByteArray("\xEF\xBB\xBFno bar\r\n") << u"could not be loaded"_qs;
 }
@@ -228,14 +234,18 @@ void TestCli::usage_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("text");
     QTest::addRow("help") << QStringList{u"--help"_qs} << 0 << u"Usage: bilimor-dic"_qs;
-    QTest::addRow("help names every command") << QStringList{u"--help"_qs} << 0 << u"search DIR TEXT"_qs;
-    QTest::addRow("help names lookup's option") << QStringList{u"--help"_qs} << 0 << u"lookup DIR TEXT [--view]"_qs;
+    QTest::addRow("help names every command") << QStringList{u"--help"_qs} << 0 << u"search [DIR] TEXT"_qs;
+    QTest::addRow("help names lookup's option") << QStringList{u"--help"_qs} << 0 << u"lookup [DIR] TEXT [--view]"_qs;
+    QTest::addRow("help says what a command reads without DIR")
+        << QStringList{u"--help"_qs} << 0 << u"Without DIR, or with '-' in its place, a command reads"_qs;
     QTest::addRow("an option of another command")
-        << QStringList{u"search"_qs, u"a"_qs, u"b"_qs, u"--view"_qs} << 64 << u"'search' takes 2"_qs;
+        << QStringList{u"search"_qs, u"a"_qs, u"b"_qs, u"--view"_qs} << 64 << u"'search' takes 1 or 2 argument(s)"_qs;
+    QTest::addRow("lookup without a text") << QStringList{u"lookup"_qs} << 64 << u"'lookup' takes 1 or 2"_qs;
+    QTest::addRow("search without a text") << QStringList{u"search"_qs} << 64 << u"'search' takes 1 or 2"_qs;
     QTest::addRow("nothing") << QStringList() << 64 << u"no command"_qs;
     QTest::addRow("unknown") << QStringList{u"frobnicate"_qs} << 64 << u"unknown command 'frobnicate'"_qs;
     QTest::addRow("too few") << QStringList{u"pack"_qs, u"a"_qs} << 64 << u"'pack' takes 2 argument(s)"_qs;
-    QTest::addRow("too many") << QStringList{u"list"_qs, u"a"_qs, u"b"_qs} << 64 << u"'list' takes 1"_qs;
+    QTest::addRow("too many") << QStringList{u"list"_qs, u"a"_qs, u"b"_qs} << 64 << u"'list' takes 0 or 1"_qs;
 }
 
 void TestCli::usage()
@@ -299,6 +309,105 @@ void TestCli::packingToADevice()
     const Result unreadable = run({u"unpack"_qs, dir.path(), dir.filePath(u"out.txt"_qs)});
     QCOMPARE(unreadable.status, bilimordic::kExitFailure);
     QCOMPARE(unreadable.err, u"bilimor-dic: cannot read %1: На месте файла находится папка.\n"_qs.arg(dir.path()));
+}
+
+void TestCli::withoutFolderTheViewersFiles_data()
+{
+    // DIR stands for a folder given; the installed program's dictionary and the user's term Абзац.
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("printed"); // its first line, for list
+    const QString entry = u"Абзац|абзац\tбөлүм\n"_qs;
+    QTest::addRow("list") << QStringList{u"list"_qs} << 0 << entry;
+    QTest::addRow("list -") << QStringList{u"list"_qs, u"-"_qs} << 0 << entry;
+    QTest::addRow("lookup TEXT") << QStringList{u"lookup"_qs, u"абзац"_qs} << 0 << entry;
+    QTest::addRow("lookup - TEXT") << QStringList{u"lookup"_qs, u"-"_qs, u"абзац"_qs} << 0 << entry;
+    QTest::addRow("lookup TEXT --view") << QStringList{u"lookup"_qs, u"--view"_qs, u"абзац"_qs} << 0
+                                        << entry + u"top: 0 Абзац\nselected: 0 Абзац\n"_qs;
+    QTest::addRow("lookup of the text -: one argument is the text")
+        << QStringList{u"lookup"_qs, u"-"_qs} << 1 << QString();
+    QTest::addRow("search TEXT") << QStringList{u"search"_qs, u"бөлүм"_qs} << 0 << entry;
+    QTest::addRow("search - TEXT") << QStringList{u"search"_qs, u"-"_qs, u"бөлүм"_qs} << 0 << entry;
+    // A folder given is read as before: the installed dictionary's folder holds no user terms.
+    QTest::addRow("list DIR") << QStringList{u"list"_qs, u"DIR"_qs} << 0 << u"Закон|мыйзам\n"_qs;
+    QTest::addRow("lookup DIR TEXT") << QStringList{u"lookup"_qs, u"DIR"_qs, u"абзац"_qs} << 1 << QString();
+    QTest::addRow("search DIR TEXT") << QStringList{u"search"_qs, u"DIR"_qs, u"бөлүм"_qs} << 1 << QString();
+}
+
+void TestCli::withoutFolderTheViewersFiles()
+{
+    // The installed bilimor-dic, given no folder, reads what the installed viewer reads: the
+    // installed dictionary and the terms that the user added.
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, printed);
+    Installed installed;
+    installed.lay();
+    args.replaceInStrings(u"DIR"_qs, installed.share());
+    const Result result = run(args, installed.bin());
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, status);
+    if (args.first() == u"list") {
+        const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), args.contains(installed.share()) ? 102 : 103);
+        QCOMPARE(lines.first() + u'\n', printed);
+    } else {
+        QCOMPARE(result.out, printed);
+    }
+}
+
+void TestCli::missingDictionaryOfAFolder()
+{
+    // The folder of the user's terms given for DIR, as users who look for their terms do: it
+    // holds no dictionary. The message says so, grammatically, and which files the command reads
+    // without DIR.
+    Installed installed;
+    installed.lay();
+    const QString expected = u"bilimor-dic: Словарь терминов %1/Bilimor.dic не найден.\n"
+                             u"bilimor-dic: without DIR, or with '-' in its place, the command reads the files that "
+                             u"the viewer reads: %2/Bilimor.dic and %3/Термины пользователя.txt.\n"_qs.arg(
+                                 installed.userFolder(), installed.share(), installed.userFolder());
+    for (const QStringList& args :
+         {QStringList{u"list"_qs, installed.userFolder()},
+          QStringList{u"lookup"_qs, installed.userFolder(), u"абзац"_qs},
+          QStringList{u"search"_qs, installed.userFolder(), u"абзац"_qs},
+          QStringList{u"export"_qs, installed.userFolder(), u"--dsl"_qs, installed.root.filePath(u"out.dsl"_qs)}}) {
+        const Result result = run(args, installed.bin());
+        QCOMPARE(result.status, bilimordic::kExitFailure);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.err, expected);
+    }
+    QVERIFY(!QFileInfo::exists(installed.root.filePath(u"out.dsl"_qs)));
+}
+
+void TestCli::missingDictionaryOfAPortableCopy()
+{
+    // bilimor-dic copied into a folder of its own, without a dictionary, and none installed: the
+    // message names the file beside it, where it belongs, and the installed place looked at too.
+    Installed nothing;
+    QVERIFY(QDir().mkpath(nothing.bin()));
+    const Result result = run({u"list"_qs}, nothing.bin());
+    QCOMPARE(result.status, bilimordic::kExitFailure);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.err, u"bilimor-dic: Словарь терминов %1/Bilimor.dic не найден.\n"
+                         u"bilimor-dic: Искали также: %2/Bilimor.dic\n"_qs.arg(nothing.bin(), nothing.share()));
+}
+
+void TestCli::installedProgramListsTheUsersTerms()
+{
+    // The program itself, copied where a package puts it: it finds the files from its own folder.
+    Installed installed;
+    installed.lay();
+    const QString program = QDir(installed.bin()).filePath(u"bilimor-dic"_qs);
+    QVERIFY(QFile::copy(QStringLiteral(BILIMOR_DIC), program));
+    QProcess dic;
+    dic.start(program, {u"list"_qs});
+    QVERIFY(dic.waitForFinished());
+    QCOMPARE(QString::fromUtf8(dic.readAllStandardError()), QString());
+    QCOMPARE(dic.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(dic.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 103);
+    QCOMPARE(lines.first(), u"Абзац|абзац\tбөлүм"_qs);
 }
 
 void TestCli::programReportsAFullStandardOutput()

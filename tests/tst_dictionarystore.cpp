@@ -89,6 +89,7 @@ class TestDictionaryStore : public QObject
 private Q_SLOTS:
     void missingDictionary();
     void missingDictionaryKeepsPreviousLoad();
+    void missingDictionaryLookedForInTwoPlaces();
     void filesInTwoFolders();
     void fewerThan100Lines_data();
     void fewerThan100Lines();
@@ -186,6 +187,25 @@ void TestDictionaryStore::missingDictionaryKeepsPreviousLoad()
     QCOMPARE(f.entries(), before);
     QCOMPARE(f.vords.items.size(), before.size());
     verifyConsistent(f);
+}
+
+void TestDictionaryStore::missingDictionaryLookedForInTwoPlaces()
+{
+    // A portable copy without its dictionary: the message names the file beside the program, as
+    // ever, and on a line of its own the installed place that was looked at as well.
+    QTemporaryDir root;
+    const QString folder = root.filePath(u"bin"_qs);
+    filelocations::FileLocations files = filelocations::inFolder(folder);
+    files.alsoSearched = root.filePath(u"share/bilimor/Bilimor.dic"_qs);
+    DictionaryStore store(files);
+    const LoadResult result = store.load_dic(true);
+    QCOMPARE(result.outcome, Outcome::NoDictionaryFile);
+    QCOMPARE(result.messages.size(), 1);
+    QCOMPARE(result.messages[0].text,
+             u"Словарь терминов "_qs + folder +
+                 u"/Bilimor.dic не найдена.\r\nПереустановите программу.\r\nИскали также: "_qs + files.alsoSearched);
+    QCOMPARE(DictionaryStore::missingDictionaryText(files.dictionaryPath, QString()),
+             DictionaryStore::missingDictionaryText(files.dictionaryPath));
 }
 
 void TestDictionaryStore::fewerThan100Lines_data()

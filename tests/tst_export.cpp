@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -138,11 +139,11 @@ DslReading readDsl(const QByteArray& bytes)
                 reading.error = u"a body line before any headword"_qs;
                 return reading;
             }
-            reading.cards.last().body.append(unescapeDsl(QStringView(line).sliced(1), u"[]{}~@#^", &reading.error));
+            reading.cards.last().body.append(unescapeDsl(QStringView(line).sliced(1), u"[]{}~@#^<>", &reading.error));
         } else if (line.at(0).isSpace()) {
             reading.error = u"a body line indented with a space: "_qs + line;
         } else {
-            reading.cards.append({unescapeDsl(line, u"[]{}~@#^()", &reading.error), {}});
+            reading.cards.append({unescapeDsl(line, u"[]{}~@#^()<>", &reading.error), {}});
         }
         if (!reading.error.isEmpty())
             return reading;
@@ -260,8 +261,8 @@ void writeAwkwardDictionary(const QString& folder)
                     QStringList{u"Мир|(саяс.) тынчтык\tдүйнө"_qs, u"мир|дүйнө жүзү"_qs, u"Ёлка|карагай\tбалаты"_qs,
                                 u"Елка|карагай"_qs, u"Ёж|кирпи"_qs, u"Закон|мыйзам"_qs, u"Web|желе"_qs,
                                 u"WEB-камера|веб-камера"_qs, u"web-сайт|веб-сайт"_qs, u"_подчёркивание|астын сызуу"_qs,
-                                u"Скобки|[квадрат] {фигура} \"тырмакча\" \\ ~ @ # ^"_qs, u"Абзац|абзац\t\tбөлүм"_qs,
-                                u"Естественные науки|табигый илимдер"_qs} +
+                                u"Скобки|[квадрат] {фигура} \"тырмакча\" \\ ~ @ # ^ <<шилтеме>>"_qs,
+                                u"Абзац|абзац\t\tбөлүм"_qs, u"Естественные науки|табигый илимдер"_qs} +
                         fillerEntries(100));
     writeUserTerms(folder, {u"Закон|укук"_qs, u"Ёлка|балаты"_qs});
 }
@@ -290,7 +291,11 @@ private Q_SLOTS:
     void failures();
     void failedWriteKeepsThePreviousExport();
     void omittedEntriesAreNamed();
+    void longTermsAreNamedShortened_data();
+    void longTermsAreNamedShortened();
     void userTermsThatCannotBeRead();
+    void exportWithoutFolder_data();
+    void exportWithoutFolder();
 };
 
 void TestExport::starDictOrder_data()
@@ -450,8 +455,15 @@ void TestExport::dslCards_data()
         << u"Абзац"_qs << u"абзац\t\t  \tбөлүм\t"_qs << QStringList{u"Абзац"_qs, u"\tабзац"_qs, u"\tбөлүм"_qs};
     QTest::addRow("spaces that begin a translation line kept")
         << u"Отступ"_qs << u"  ичинде"_qs << QStringList{u"Отступ"_qs, u"\t  ичинде"_qs};
-    QTest::addRow("ё, Kyrgyz letters, quotes, angle brackets")
-        << u"Ёлка «ель»"_qs << u"карагай \"ңөү\" <b>"_qs << QStringList{u"Ёлка «ель»"_qs, u"\tкарагай \"ңөү\" <b>"_qs};
+    QTest::addRow("ё, Kyrgyz letters, quotes")
+        << u"Ёлка «ель»"_qs << u"карагай \"ңөү\""_qs << QStringList{u"Ёлка «ель»"_qs, u"\tкарагай \"ңөү\""_qs};
+    QTest::addRow("a link's angle brackets") << u"<<Закон>>"_qs << u"кара: <<Мыйзам>>"_qs
+                                             << QStringList{u"\\<\\<Закон\\>\\>"_qs, u"\tкара: \\<\\<Мыйзам\\>\\>"_qs};
+    QTest::addRow("lone angle brackets, as markup would take them")
+        << u"a<b>c"_qs << u"<b>калың</b>\t1 < 2 > 0"_qs
+        << QStringList{u"a\\<b\\>c"_qs, u"\t\\<b\\>калың\\</b\\>"_qs, u"\t1 \\< 2 \\> 0"_qs};
+    QTest::addRow("a link beside an escaped backslash")
+        << u"\\<<x>>"_qs << u"<\\<"_qs << QStringList{u"\\\\\\<\\<x\\>\\>"_qs, u"\t\\<\\\\\\<"_qs};
     QTest::addRow("a surrogate pair") << u"Смайлик"_qs << u"😀"_qs << QStringList{u"Смайлик"_qs, u"\t😀"_qs};
 }
 
@@ -540,10 +552,11 @@ void TestExport::usage_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("text");
     QTest::addRow("help names export") << QStringList{u"--help"_qs} << 0
-                                       << u"export DIR [--stardict OUTDIR] [--dsl FILE]"_qs;
+                                       << u"export [DIR] [--stardict OUTDIR] [--dsl FILE]"_qs;
     QTest::addRow("no format") << QStringList{u"export"_qs, u"DIR"_qs} << 64
                                << u"'export' needs --stardict or --dsl"_qs;
-    QTest::addRow("no folder") << QStringList{u"export"_qs, u"--dsl"_qs, u"OUT"_qs} << 64 << u"'export' takes 1"_qs;
+    QTest::addRow("no format without a folder")
+        << QStringList{u"export"_qs} << 64 << u"'export' needs --stardict or --dsl"_qs;
     QTest::addRow("no value") << QStringList{u"export"_qs, u"DIR"_qs, u"--stardict"_qs} << 64
                               << u"--stardict needs a value"_qs;
     QTest::addRow("another option for a value")
@@ -552,9 +565,9 @@ void TestExport::usage_data()
     QTest::addRow("an option twice") << QStringList{u"export"_qs, u"DIR"_qs, u"--dsl"_qs, u"A"_qs, u"--dsl"_qs, u"B"_qs}
                                      << 64 << u"--dsl is given twice"_qs;
     QTest::addRow("too many") << QStringList{u"export"_qs, u"DIR"_qs, u"X"_qs, u"--dsl"_qs, u"A"_qs} << 64
-                              << u"'export' takes 1"_qs;
+                              << u"'export' takes 0 or 1 argument(s)"_qs;
     QTest::addRow("an export option elsewhere")
-        << QStringList{u"list"_qs, u"DIR"_qs, u"--dsl"_qs, u"A"_qs} << 64 << u"'list' takes 1"_qs;
+        << QStringList{u"list"_qs, u"DIR"_qs, u"--dsl"_qs, u"A"_qs} << 64 << u"'list' takes 0 or 1"_qs;
 }
 
 void TestExport::usage()
@@ -603,7 +616,7 @@ void TestExport::failures()
     const QString out = empty.filePath(u"out"_qs);
     result = run({u"export"_qs, empty.path(), u"--stardict"_qs, out, u"--dsl"_qs, out + u".dsl"});
     QCOMPARE(result.status, bilimordic::kExitFailure);
-    QVERIFY2(result.err.contains(u"не найдена"_qs), qPrintable(result.err));
+    QVERIFY2(result.err.contains(u"/Bilimor.dic не найден.\n"_qs), qPrintable(result.err));
     QVERIFY(!QFileInfo::exists(out));
     QVERIFY(!QFileInfo::exists(out + u".dsl"));
 }
@@ -646,12 +659,53 @@ void TestExport::omittedEntriesAreNamed()
     const QString dslFile = dir.filePath(u"b.dsl"_qs);
     const Result result = run({u"export"_qs, dir.path(), u"--stardict"_qs, out, u"--dsl"_qs, dslFile});
     QCOMPARE(result.status, bilimordic::kExitFailure);
-    QCOMPARE(result.err, u"bilimor-dic: StarDict: left out entry 0 '%1': the term is longer than 255 bytes in UTF-8\n"
-                         u"bilimor-dic: DSL: left out entry 2 'Пусто': the translation is empty\n"_qs.arg(longTerm));
+    // The long term is named by its first 80 characters.
+    QCOMPARE(result.err,
+             u"bilimor-dic: StarDict: left out entry 0 '%1…': the term is longer than 255 bytes in UTF-8\n"
+             u"bilimor-dic: DSL: left out entry 2 'Пусто': the translation is empty\n"_qs.arg(longTerm.first(80)));
     QVERIFY(readAll(QDir(out).filePath(u"bilimor.ifo"_qs)).contains("\nwordcount=102\n"));
     const DslReading reading = readDsl(readAll(dslFile));
     QVERIFY2(reading.error.isEmpty(), qPrintable(reading.error));
     QCOMPARE(reading.cards.size(), 102);
+}
+
+void TestExport::longTermsAreNamedShortened_data()
+{
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QString>("translation");
+    QTest::addColumn<QString>("named"); // as the message names the term
+    QTest::addColumn<QString>("message");
+    const QString emoji = u"😀"_qs;
+    const QString tooLong = u"the term is longer than 255 bytes in UTF-8"_qs;
+    QTest::addRow("Cyrillic: its first 80 letters")
+        << QString(130, u'ж') << u"узун"_qs << QString(80, u'ж') + u'…' << u"StarDict: "_qs + tooLong;
+    QTest::addRow("80 emoji: whole") << emoji.repeated(80) << u"узун"_qs << emoji.repeated(80)
+                                     << u"StarDict: "_qs + tooLong;
+    QTest::addRow("81 emoji: 80 of them, none cut in two")
+        << emoji.repeated(81) << u"узун"_qs << emoji.repeated(80) + u'…' << u"StarDict: "_qs + tooLong;
+    QTest::addRow("a long term that DSL leaves out")
+        << QString(100, u'ж') << QString() << QString(80, u'ж') + u'…' << u"DSL: the translation is empty"_qs;
+}
+
+void TestExport::longTermsAreNamedShortened()
+{
+    // A message names a very long term by its first 80 characters, so that it can be read.
+    QFETCH(QString, term);
+    QFETCH(QString, translation);
+    QFETCH(QString, named);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    writeDictionary(dir.path(), QStringList{term + u'|' + translation} + fillerEntries(100));
+    const Result result = run(
+        {u"export"_qs, dir.path(), u"--stardict"_qs, dir.filePath(u"dic"_qs), u"--dsl"_qs, dir.filePath(u"b.dsl"_qs)});
+    QCOMPARE(result.status, bilimordic::kExitFailure);
+    const QString format = message.section(u": "_qs, 0, 0);
+    const QString reason = message.section(u": "_qs, 1);
+    const QRegularExpression line(u"^bilimor-dic: "_qs + format + u": left out entry \\d+ '(.*)': "_qs +
+                                  QRegularExpression::escape(reason) + u"\n$"_qs);
+    const QRegularExpressionMatch match = line.match(result.err);
+    QVERIFY2(match.hasMatch(), qPrintable(result.err));
+    QCOMPARE(match.captured(1), named);
 }
 
 void TestExport::userTermsThatCannotBeRead()
@@ -665,6 +719,36 @@ void TestExport::userTermsThatCannotBeRead()
     QCOMPARE(result.status, bilimordic::kExitFailure);
     QVERIFY2(result.err.contains(u"Термины пользователя не загружены."_qs), qPrintable(result.err));
     QCOMPARE(readDsl(readAll(dslFile)).cards.size(), 101);
+}
+
+void TestExport::exportWithoutFolder_data()
+{
+    QTest::addColumn<QStringList>("folder");
+    QTest::addRow("no folder") << QStringList();
+    QTest::addRow("-") << QStringList{u"-"_qs};
+}
+
+void TestExport::exportWithoutFolder()
+{
+    // Without a folder, the export holds what the installed viewer lists: the installed
+    // dictionary and the user's own terms.
+    QFETCH(QStringList, folder);
+    clitest::Installed installed;
+    installed.lay();
+    const QString dslFile = installed.root.filePath(u"b.dsl"_qs);
+    const QString starDict = installed.root.filePath(u"dic"_qs);
+    const Result result =
+        run(QStringList{u"export"_qs} + folder + QStringList{u"--dsl"_qs, dslFile, u"--stardict"_qs, starDict},
+            installed.bin());
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    const DslReading reading = readDsl(readAll(dslFile));
+    QVERIFY2(reading.error.isEmpty(), qPrintable(reading.error));
+    QCOMPARE(reading.cards.size(), 103);
+    QCOMPARE(reading.cards.first().headword, u"Абзац"_qs);
+    QCOMPARE(reading.cards.first().body, (QStringList{u"абзац"_qs, u"бөлүм"_qs}));
+    QVERIFY(readAll(QDir(starDict).filePath(u"bilimor.ifo"_qs)).contains("\nwordcount=103\n"));
+    QVERIFY(readAll(QDir(starDict).filePath(u"bilimor.idx"_qs)).contains(QByteArray("Абзац\0", sizeof("Абзац"))));
 }
 
 QTEST_GUILESS_MAIN(TestExport)

@@ -1,4 +1,5 @@
 #include "dictionary/filelocations.h"
+#include "testutil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,37 +9,13 @@
 
 using filelocations::FileLocations;
 using filelocations::Layout;
+using testutil::ScopedVariable;
 
 Q_DECLARE_METATYPE(filelocations::Layout)
 
 namespace {
 
 const QString kUserTerms = u"Термины пользователя.txt"_qs;
-
-// Sets an environment variable for the life of the object, then restores it.
-class ScopedVariable
-{
-public:
-    ScopedVariable(const char* name, const QByteArray& value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedVariable()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 void touch(const QString& path)
 {
@@ -85,6 +62,7 @@ void TestFileLocations::layouts_data()
     QTest::addColumn<Layout>("layout");
     QTest::addColumn<QString>("dictionary");
     QTest::addColumn<QString>("userTerms");
+    QTest::addColumn<QString>("alsoSearched"); // where else a dictionary found nowhere was looked for
 
     const QString beside = u"prefix/bin/Bilimor.dic"_qs;
     const QString besideTerms = u"prefix/bin/"_qs + kUserTerms;
@@ -94,27 +72,40 @@ void TestFileLocations::layouts_data()
     const QString system1 = u"system one/bilimor/Bilimor.dic"_qs;
     const QString system2 = u"system two/bilimor/Bilimor.dic"_qs;
 
+    const QString none;
+
     QTest::addRow("portable: a writable folder with the dictionary")
-        << QStringList{beside} << true << Layout::Portable << beside << besideTerms;
+        << QStringList{beside} << true << Layout::Portable << beside << besideTerms << none;
     QTest::addRow("portable wins over every installed dictionary")
-        << QStringList{beside, prefix, user, system1} << true << Layout::Portable << beside << besideTerms;
+        << QStringList{beside, prefix, user, system1} << true << Layout::Portable << beside << besideTerms << none;
     QTest::addRow("a folder that cannot be written keeps its dictionary, not the user's terms")
-        << QStringList{beside, prefix} << false << Layout::Installed << beside << userTerms;
+        << QStringList{beside, prefix} << false << Layout::Installed << beside << userTerms << none;
+    QTest::addRow("both files beside in a folder that cannot be written: portable, a CD say")
+        << QStringList{beside, besideTerms, prefix, user} << false << Layout::Portable << beside << besideTerms << none;
+    QTest::addRow("both files beside in a folder that can be written")
+        << QStringList{beside, besideTerms} << true << Layout::Portable << beside << besideTerms << none;
     QTest::addRow("installed: the dictionary of the executable's prefix")
-        << QStringList{prefix} << true << Layout::Installed << prefix << userTerms;
+        << QStringList{prefix} << true << Layout::Installed << prefix << userTerms << none;
     QTest::addRow("installed in a folder that cannot be written")
-        << QStringList{prefix} << false << Layout::Installed << prefix << userTerms;
+        << QStringList{prefix} << false << Layout::Installed << prefix << userTerms << none;
     QTest::addRow("the user's own dictionary comes before the installed one")
-        << QStringList{prefix, user, system1} << false << Layout::Installed << user << userTerms;
+        << QStringList{prefix, user, system1} << false << Layout::Installed << user << userTerms << none;
     QTest::addRow("the prefix comes before the system data folders")
-        << QStringList{prefix, system1} << false << Layout::Installed << prefix << userTerms;
-    QTest::addRow("a system data folder") << QStringList{system2} << false << Layout::Installed << system2 << userTerms;
+        << QStringList{prefix, system1} << false << Layout::Installed << prefix << userTerms << none;
+    QTest::addRow("a system data folder")
+        << QStringList{system2} << false << Layout::Installed << system2 << userTerms << none;
     QTest::addRow("system data folders in their order")
-        << QStringList{system2, system1} << false << Layout::Installed << system1 << userTerms;
-    QTest::addRow("none: the message names where the executable's should be")
-        << QStringList{} << true << Layout::Installed << prefix << userTerms;
-    QTest::addRow("only the user terms file beside: still installed")
-        << QStringList{besideTerms} << true << Layout::Installed << prefix << userTerms;
+        << QStringList{system2, system1} << false << Layout::Installed << system1 << userTerms << none;
+    QTest::addRow("none, installed: the message names where the executable's should be")
+        << QStringList{} << false << Layout::Installed << prefix << userTerms << none;
+    QTest::addRow("none, a portable copy: the message names the file beside, and the installed one")
+        << QStringList{} << true << Layout::Portable << beside << besideTerms << prefix;
+    QTest::addRow("only the user terms file beside, in a portable copy")
+        << QStringList{besideTerms} << true << Layout::Portable << beside << besideTerms << prefix;
+    QTest::addRow("only the user terms file beside, installed")
+        << QStringList{besideTerms} << false << Layout::Installed << prefix << userTerms << none;
+    QTest::addRow("the user terms file beside, the dictionary installed: installed")
+        << QStringList{besideTerms, prefix} << false << Layout::Installed << prefix << userTerms << none;
 }
 
 void TestFileLocations::layouts()
@@ -124,6 +115,7 @@ void TestFileLocations::layouts()
     QFETCH(Layout, layout);
     QFETCH(QString, dictionary);
     QFETCH(QString, userTerms);
+    QFETCH(QString, alsoSearched);
 
     Places places;
     QVERIFY(QDir().mkpath(places.executableFolder()));
@@ -141,6 +133,7 @@ void TestFileLocations::layouts()
     QCOMPARE(files.layout, layout);
     QCOMPARE(files.dictionaryPath, places.path(dictionary));
     QCOMPARE(files.userTermsPath, places.path(userTerms));
+    QCOMPARE(files.alsoSearched, alsoSearched.isEmpty() ? QString() : places.path(alsoSearched));
     if (!asked.isEmpty())
         QCOMPARE(asked, QStringList{places.executableFolder()});
 }

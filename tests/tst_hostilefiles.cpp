@@ -8,6 +8,7 @@
 
 #include "dictionary/dictionaryfile.h"
 #include "dictionary/dictionarystore.h"
+#include "dictionary/filelocations.h"
 #include "platform/collation.h"
 #include "platform/errors.h"
 #include "platform/process.h"
@@ -282,6 +283,8 @@ private Q_SLOTS:
     void hugeUserTermsFile();
     void folderThatCannotBeWritten_data();
     void folderThatCannotBeWritten();
+    void portableCopyThatCannotBeWritten_data();
+    void portableCopyThatCannotBeWritten();
     void writeThatFailsHalfWay_data();
     void writeThatFailsHalfWay();
     void fileSizeLimitFailsTheWriteInsteadOfEndingTheProgram();
@@ -626,6 +629,62 @@ void TestHostileFiles::folderThatCannotBeWritten()
     QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     QCOMPARE(readAll(path), savedForm(lines));
     QCOMPARE(othersBeside(path), QStringList());
+}
+
+void TestHostileFiles::portableCopyThatCannotBeWritten_data()
+{
+    folderThatCannotBeWritten_data();
+}
+
+void TestHostileFiles::portableCopyThatCannotBeWritten()
+{
+    // A portable copy on a medium that cannot be written (a USB stick mounted read-only, a CD):
+    // the program, its dictionary and the user's terms in one folder. The terms beside it are
+    // listed; adding or deleting one says why it cannot, and the file is as it was.
+    QFETCH(QString, how);
+    QFETCH(QString, operation);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"Программа"_qs);
+    QVERIFY(QDir().mkpath(folder));
+    writeDictionary(folder, fillerEntries(100));
+    const QStringList lines = {u"Закон|мыйзам"_qs, u"Өкмөт|өкмөт"_qs};
+    const QString path = QDir(folder).filePath(kUserTermsName);
+    writeFile(path, savedForm(lines));
+
+    std::optional<ReadOnlyFolder> readOnly;
+    std::optional<PermissionsBind> bind;
+    if (how == u"read-only") {
+        if (!g_mayMount)
+            QSKIP("only root can mount a folder read-only here");
+        readOnly.emplace(folder);
+        QVERIFY(readOnly->readOnly());
+    } else {
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        bind.emplace();
+        if (!bind->binds())
+            QSKIP("permissions do not bind here");
+    }
+
+    const filelocations::FileLocations files = filelocations::locate(folder);
+    QCOMPARE(files.layout, filelocations::Layout::Portable);
+    QCOMPARE(files.userTermsPath, path);
+    DictionaryStore store(files);
+    const LoadResult loaded = store.load_dic(true);
+    QCOMPARE(loaded.outcome, LoadResult::Outcome::Loaded);
+    QVERIFY(loaded.messages.isEmpty());
+    QCOMPARE(store.count(), 102);
+    QCOMPARE(store.TermList().strings(0), u"Закон"_qs);
+    QVERIFY(store.isUserEntry(0));
+
+    DeletionRecord record;
+    QCOMPARE(failureOf(operation, path, record), u"Не удаётся создать файл \"%1\".\n%2"_qs.arg(path, reason));
+    QCOMPARE(record.reloaded, 0);
+    bind.reset();
+    readOnly.reset();
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QCOMPARE(readAll(path), savedForm(lines));
+    QCOMPARE(othersBeside(path), QStringList{u"Bilimor.dic"_qs});
 }
 
 void TestHostileFiles::writeThatFailsHalfWay_data()

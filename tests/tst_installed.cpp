@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <unistd.h>
 
@@ -75,6 +76,7 @@ private Q_SLOTS:
     void startsWithoutMakingTheUserFolder();
     void looksUpATypedTerm();
     void addsATerm();
+    void bilimorDicReadsTheAddedTerm();
     void upgradeKeepsTheUserTerms();
     void findsTheTermAfterARestart();
     void deletesTheTerm();
@@ -87,6 +89,9 @@ private:
     bool waitFor(const std::function<bool(const QJsonObject&)>& done, const char* what,
                  int milliseconds = kWaitMilliseconds);
     void unpackPackage();
+    QStringList environment() const;
+    // Runs the command (the program and its arguments) as the user, with environment() alone.
+    Run runAsUser(const QStringList& command) const;
     void startViewer();
     void stopViewer();
     void xdotool(const QStringList& arguments);
@@ -221,19 +226,10 @@ void TestInstalled::packageContents()
     QVERIFY2(lookup.output.startsWith("Закон|мыйзам"), lookup.output.constData());
 }
 
-void TestInstalled::startViewer()
+QStringList TestInstalled::environment() const
 {
-    stopViewer(); // one that a failed step left running
-    QVERIFY(QDir().mkpath(m_home.filePath(u"runtime"_qs)));
-    QFile::setPermissions(m_home.filePath(u"runtime"_qs), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (m_asUser)
-        QCOMPARE(run(u"chown"_qs, {u"-R"_qs, kUser + u':' + kUser, m_home.path()}).exitCode, 0);
-    QFile::remove(dumpPath());
-    const QString pidFile = m_home.filePath(u"viewer.pid"_qs);
-    QFile::remove(pidFile);
-
     const QString home = m_home.path();
-    const QStringList environment = {
+    return {
         u"HOME="_qs + home,
         u"XDG_DATA_HOME="_qs + home + u"/.local/share",
         u"XDG_CONFIG_HOME="_qs + home + u"/.config",
@@ -247,10 +243,31 @@ void TestInstalled::startViewer()
         u"LANG=C.UTF-8"_qs,
         u"BILIMOR_STATE_DUMP="_qs + dumpPath(),
     };
+}
+
+Run TestInstalled::runAsUser(const QStringList& command) const
+{
+    const QStringList clean = QStringList{u"-i"_qs} + environment() + command;
+    if (m_asUser)
+        return run(u"runuser"_qs, QStringList{u"-u"_qs, kUser, u"--"_qs, u"env"_qs} + clean);
+    return run(u"env"_qs, clean);
+}
+
+void TestInstalled::startViewer()
+{
+    stopViewer(); // one that a failed step left running
+    QVERIFY(QDir().mkpath(m_home.filePath(u"runtime"_qs)));
+    QFile::setPermissions(m_home.filePath(u"runtime"_qs), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (m_asUser)
+        QCOMPARE(run(u"chown"_qs, {u"-R"_qs, kUser + u':' + kUser, m_home.path()}).exitCode, 0);
+    QFile::remove(dumpPath());
+    const QString pidFile = m_home.filePath(u"viewer.pid"_qs);
+    QFile::remove(pidFile);
+
     // The shell leaves its process id, which the viewer takes over, so that the viewer itself can
     // be stopped whoever it runs as; the menu entry's command is found on PATH.
     QStringList command = {u"env"_qs, u"-i"_qs};
-    command += environment;
+    command += environment();
     command += {u"/bin/sh"_qs, u"-c"_qs, u"echo $$ > \"$0\"; exec $1"_qs, pidFile, m_exec};
     m_viewer.setProcessChannelMode(QProcess::MergedChannels);
     if (m_asUser)
@@ -380,6 +397,22 @@ void TestInstalled::addsATerm()
         QCOMPARE(QFileInfo(userTermsPath()).owner(), kUser);
     screenshot(u"4-added"_qs);
     stopViewer();
+}
+
+void TestInstalled::bilimorDicReadsTheAddedTerm()
+{
+    // The installed bilimor-dic, run by the user without a folder, reads what the viewer reads:
+    // the installed dictionary and the term just added.
+    const QString dic = root(u"usr/bin/bilimor-dic"_qs);
+    const Run lookup = runAsUser({dic, u"lookup"_qs, kTerm.toLower()});
+    QCOMPARE(lookup.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(lookup.output), kTerm + u'|' + kTranslation + u'\n');
+    const Run list = runAsUser({dic, u"list"_qs, u"-"_qs});
+    QCOMPARE(list.exitCode, 0);
+    const QStringList lines = QString::fromUtf8(list.output).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(lines.size() > 1000);
+    QVERIFY(lines.contains(kTerm + u'|' + kTranslation));
+    QVERIFY(std::any_of(lines.begin(), lines.end(), [](const QString& line) { return line.startsWith(u"Закон|"); }));
 }
 
 void TestInstalled::upgradeKeepsTheUserTerms()

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void startWithoutDictionary();
     void missingDictionaryInAFolderThatLooksLikeMarkup_data();
     void missingDictionaryInAFolderThatLooksLikeMarkup();
+    void missingDictionaryOfALayout_data();
+    void missingDictionaryOfALayout();
     void loadThatFails_data();
     void loadThatFails();
     void reload();
@@ -165,6 +167,46 @@ void TestMainWindow::missingDictionaryInAFolderThatLooksLikeMarkup()
     TForm1 form(folder);
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0], u"Словарь терминов " + folder + u"/Bilimor.dic не найдена.\r\nПереустановите программу.");
+}
+
+void TestMainWindow::missingDictionaryOfALayout_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<QString>("text"); // <bin> and <share> stand for the folders
+    QTest::addRow("a portable copy: the file beside it, then the installed place")
+        << true
+        << u"Словарь терминов <bin>/Bilimor.dic не найдена.\r\nПереустановите программу.\r\n"
+           u"Искали также: <share>/Bilimor.dic"_qs;
+    QTest::addRow("installed: the installed place alone")
+        << false << u"Словарь терминов <share>/Bilimor.dic не найдена.\r\nПереустановите программу."_qs;
+}
+
+void TestMainWindow::missingDictionaryOfALayout()
+{
+    // No dictionary anywhere. The box names where the program expects it: beside a program in a
+    // folder that the user may write (a copied portable folder), where it is installed otherwise.
+    QFETCH(bool, writable);
+    QFETCH(QString, text);
+    const QString bin = QDir(m_dir->path()).filePath(u"copy/bin"_qs);
+    const QString share = QDir(m_dir->path()).filePath(u"copy/share/bilimor"_qs);
+    QVERIFY(QDir().mkpath(bin));
+    const testutil::ScopedVariable home("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath(u"home"_qs)));
+    const testutil::ScopedVariable dirs("XDG_DATA_DIRS", QFile::encodeName(m_dir->filePath(u"system"_qs)));
+    const filelocations::FileLocations files =
+        filelocations::locate(bin, [writable](const QString&) { return writable; });
+    QStringList shown;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->textFormat() == Qt::PlainText && !label->text().isEmpty())
+                shown.append(label->text());
+        }
+        box->buttons().first()->click();
+    });
+    TForm1 form(files);
+    QCOMPARE(shown, QStringList{text.replace(u"<bin>"_qs, bin).replace(u"<share>"_qs, share)});
+    QCOMPARE(controlsOf(form).vords->count(), 0);
 }
 
 void TestMainWindow::loadThatFails_data()

@@ -3,6 +3,7 @@
 #include "dictionary/dictionaryfile.h"
 #include "dictionary/dictionarystore.h"
 #include "dictionary/entryline.h"
+#include "dictionary/filelocations.h"
 #include "export.h"
 #include "lookup/fulltextsearch.h"
 #include "lookup/incrementallookup.h"
@@ -12,6 +13,7 @@
 #include "platform/fileerrors.h"
 #include "platform/process.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -19,6 +21,7 @@
 #include <cerrno>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace bilimordic {
 namespace {
@@ -29,23 +32,30 @@ const QString kUsage =
                    "Commands:\n"
                    "  pack SOURCE OUT.dic   scramble a text file (any encoding) into a dictionary file\n"
                    "  unpack IN.dic OUT     unscramble a dictionary file back into its text file\n"
-                   "  list DIR              load DIR/Bilimor.dic and DIR/Термины пользователя.txt as the\n"
+                   "  list [DIR]            load DIR/Bilimor.dic and DIR/Термины пользователя.txt as the\n"
                    "                        viewer does and print every entry as term|translation\n"
-                   "  lookup DIR TEXT [--view]\n"
+                   "  lookup [DIR] TEXT [--view]\n"
                    "                        load DIR as the viewer does, type TEXT into its empty lookup\n"
                    "                        edit and print the entry that gets selected; with --view, also\n"
                    "                        print the list's top row and its selection, each as 'top: '\n"
                    "                        or 'selected: ', then the item's index (from 0) and its term,\n"
                    "                        or 'none'\n"
-                   "  search DIR TEXT       load DIR as the viewer does and print, in list order, every\n"
+                   "  search [DIR] TEXT     load DIR as the viewer does and print, in list order, every\n"
                    "                        entry whose term or translation holds TEXT, case aside and\n"
                    "                        е and ё taken as one letter\n"
-                   "  export DIR [--stardict OUTDIR] [--dsl FILE]\n"
+                   "  export [DIR] [--stardict OUTDIR] [--dsl FILE]\n"
                    "                        load DIR as the viewer does and write its entries as a StarDict\n"
                    "                        dictionary (OUTDIR/bilimor.ifo, .idx, .dict), as a DSL source\n"
                    "                        (UTF-16LE), or both; an entry that a format cannot hold is\n"
                    "                        named on stderr, left out, and gives 2\n"
                    "  --help                show this help\n"
+                   "\n"
+                   "Without DIR, or with '-' in its place, a command reads the two files that the viewer\n"
+                   "reads, found as the viewer finds them from where bilimor-dic lies: installed, the\n"
+                   "installed dictionary (/usr/share/bilimor/Bilimor.dic from the package) and the user's\n"
+                   "own terms (~/.local/share/bilimor/Термины пользователя.txt); in a portable folder, the\n"
+                   "two files beside bilimor-dic. lookup and search take one argument as TEXT, two as DIR\n"
+                   "and TEXT.\n"
                    "\n"
                    "Output is UTF-8, one entry a line; the TABs that separate translation lines are kept.\n"
                    "Exit status: 0 on success, 1 when lookup selects no entry or search finds none (or its\n"
@@ -54,6 +64,18 @@ const QString kUsage =
                    "reported and gives 2, and what could be loaded is printed all the same. A write that\n"
                    "fails on any output, standard output included (a full disk, /dev/full), gives a\n"
                    "message and 2, whatever the command found.\n");
+
+// What a command is given besides its arguments.
+struct Context
+{
+    QTextStream& out;
+    QTextStream& err;
+    // The folder of the bilimor-dic executable, whose layout gives the files read without DIR.
+    QString programFolder;
+};
+
+// The DIR that stands for the files of the layout, as the viewer finds them.
+constexpr QStringView kLayoutFolder = u"-";
 
 int usageError(QTextStream& err, const QString& problem)
 {
@@ -109,20 +131,59 @@ int scrambleFile(const QStringList& args, QTextStream& err)
     return kExitOk;
 }
 
-// Loads the dictionary of folder as the viewer does, its message boxes written to the error
-// stream; false after the failure has been reported.
-bool load(DictionaryStore& store, QTextStream& err)
+// The files that a command reads for its DIR argument: DIR's own two, or for kLayoutFolder those
+// that the viewer would read from where bilimor-dic lies.
+filelocations::FileLocations filesOf(const QString& folder, const Context& context)
 {
-    const LoadResult result = store.load_dic(true);
+    if (folder == kLayoutFolder)
+        return filelocations::locate(context.programFolder);
+    return filelocations::inFolder(QDir(folder).absolutePath());
+}
+
+QString shownPath(const QString& path)
+{
+    return process::shownText(QDir::toNativeSeparators(path));
+}
+
+// bilimor-dic's own message for a missing dictionary. For an explicit DIR it also names the
+// files that the command reads without one, which may be what the user was after (the installed
+// dictionary and the user's terms lie in two folders).
+void reportMissingDictionary(const filelocations::FileLocations& files, bool ofLayout, const Context& context)
+{
+    context.err << "bilimor-dic: Словарь терминов " << shownPath(files.dictionaryPath) << " не найден." << Qt::endl;
+    if (!files.alsoSearched.isEmpty())
+        context.err << "bilimor-dic: Искали также: " << shownPath(files.alsoSearched) << Qt::endl;
+    if (!ofLayout) {
+        const filelocations::FileLocations layout = filelocations::locate(context.programFolder);
+        context.err << "bilimor-dic: without DIR, or with '-' in its place, the command reads the files that the "
+                       "viewer reads: "
+                    << shownPath(layout.dictionaryPath) << " and " << shownPath(layout.userTermsPath) << "."
+                    << Qt::endl;
+    }
+}
+
+// Loads the files of folder (a DIR argument) as the viewer does, its message boxes written to the
+// error stream; nothing after the failure has been reported.
+std::unique_ptr<DictionaryStore> load(const QString& folder, const Context& context)
+{
+    const filelocations::FileLocations files = filesOf(folder, context);
+    auto store = std::make_unique<DictionaryStore>(files);
+    const LoadResult result = store->load_dic(true);
+    if (result.outcome == LoadResult::Outcome::NoDictionaryFile) {
+        reportMissingDictionary(files, folder == kLayoutFolder, context);
+        return nullptr;
+    }
     for (const LoadMessage& message : result.messages) {
         QString plain = message.text;
         plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        err << message.caption << ": " << process::shownText(plain) << Qt::endl;
+        context.err << message.caption << ": " << process::shownText(plain) << Qt::endl;
     }
     if (result.failure)
-        err << "bilimor-dic: the dictionary could not be loaded: " << process::shownText(result.failure->message)
-            << Qt::endl;
-    return result.outcome == LoadResult::Outcome::Loaded;
+        context.err << "bilimor-dic: the dictionary could not be loaded: "
+                    << process::shownText(result.failure->message) << Qt::endl;
+    if (result.outcome != LoadResult::Outcome::Loaded)
+        return nullptr;
+    return store;
 }
 
 // The viewer goes on without a user terms file that it cannot read whole (the load has said so);
@@ -137,14 +198,14 @@ void printEntry(const DictionaryStore& store, qsizetype i, QTextStream& out)
     out << entryline::compose(store.TermList().at(i), store.TranslationList().at(i)) << '\n';
 }
 
-int listEntries(const QStringList& args, QTextStream& out, QTextStream& err)
+int listEntries(const QStringList& args, const Context& context)
 {
-    DictionaryStore store(args.at(0));
-    if (!load(store, err))
+    const std::unique_ptr<DictionaryStore> store = load(args.at(0), context);
+    if (!store)
         return kExitFailure;
-    for (qsizetype i = 0; i < store.count() && out.status() == QTextStream::Ok; ++i)
-        printEntry(store, i, out);
-    return unlessUserTermsLost(store, kExitOk);
+    for (qsizetype i = 0; i < store->count() && context.out.status() == QTextStream::Ok; ++i)
+        printEntry(*store, i, context.out);
+    return unlessUserTermsLost(*store, kExitOk);
 }
 
 // "top: 12 Закон": a row of the list, or none.
@@ -158,11 +219,13 @@ void printRow(const DictionaryStore& store, const char* what, int i, QTextStream
     out << '\n';
 }
 
-int lookUpEntry(const QStringList& args, QTextStream& out, QTextStream& err)
+int lookUpEntry(const QStringList& args, const Context& context)
 {
-    DictionaryStore store(args.at(0));
-    if (!load(store, err))
+    const std::unique_ptr<DictionaryStore> loaded = load(args.at(0), context);
+    if (!loaded)
         return kExitFailure;
+    const DictionaryStore& store = *loaded;
+    QTextStream& out = context.out;
     // Typed into an empty edit, with nothing selected before and the list at its first row: one
     // change of the text.
     const lookup::Result result =
@@ -188,17 +251,19 @@ int lookUpEntry(const QStringList& args, QTextStream& out, QTextStream& err)
     return unlessUserTermsLost(store, selected ? kExitOk : kExitNotFound);
 }
 
-int searchEntries(const QStringList& args, QTextStream& out, QTextStream& err)
+int searchEntries(const QStringList& args, const Context& context)
 {
     const QString& text = args.at(1);
     // The viewer's own messages for a text too short to search for.
     if (const std::optional<QString> refusal = lookup::searchRefusal(text)) {
-        err << *refusal << Qt::endl;
+        context.err << *refusal << Qt::endl;
         return kExitNotFound;
     }
-    DictionaryStore store(args.at(0));
-    if (!load(store, err))
+    const std::unique_ptr<DictionaryStore> loaded = load(args.at(0), context);
+    if (!loaded)
         return kExitFailure;
+    const DictionaryStore& store = *loaded;
+    QTextStream& out = context.out;
     const std::vector<bool> hits = lookup::SearchIndex(store.TermList(), store.TranslationList()).findHits(text);
     qsizetype found = 0;
     for (qsizetype i = 0; i < store.count() && out.status() == QTextStream::Ok; ++i) {
@@ -210,12 +275,30 @@ int searchEntries(const QStringList& args, QTextStream& out, QTextStream& err)
     return unlessUserTermsLost(store, found > 0 ? kExitOk : kExitNotFound);
 }
 
-// Writes the entries of store in the formats that options ask for: "--stardict" OUTDIR, "--dsl" FILE.
-int exportEntries(const QStringList& args, QTextStream&, QTextStream& err)
+// A term as a message names it: a very long one by its first kShownTermLength characters and
+// "…", so that the message stays readable. A character beyond the Basic Multilingual Plane
+// counts as one and is never cut in two.
+constexpr qsizetype kShownTermLength = 80;
+
+QString shownTerm(QStringView term)
 {
-    DictionaryStore store(args.at(0));
-    if (!load(store, err))
+    qsizetype end = 0;
+    for (qsizetype characters = 0; end < term.size(); ++characters) {
+        if (characters == kShownTermLength)
+            return term.first(end) + u'…';
+        end += term.at(end).isHighSurrogate() && end + 1 < term.size() && term.at(end + 1).isLowSurrogate() ? 2 : 1;
+    }
+    return term.toString();
+}
+
+// Writes the entries of store in the formats that options ask for: "--stardict" OUTDIR, "--dsl" FILE.
+int exportEntries(const QStringList& args, const Context& context)
+{
+    const std::unique_ptr<DictionaryStore> loaded = load(args.at(0), context);
+    if (!loaded)
         return kExitFailure;
+    const DictionaryStore& store = *loaded;
+    QTextStream& err = context.err;
     std::vector<dictexport::Entry> entries;
     entries.reserve(size_t(store.count()));
     for (qsizetype i = 0; i < store.count(); ++i)
@@ -224,8 +307,8 @@ int exportEntries(const QStringList& args, QTextStream&, QTextStream& err)
     int status = kExitOk;
     auto reportOmitted = [&](const char* format, const QList<dictexport::Omission>& omitted) {
         for (const dictexport::Omission& o : omitted)
-            err << "bilimor-dic: " << format << ": left out entry " << o.index << " '" << store.TermList().at(o.index)
-                << "': " << o.reason << Qt::endl;
+            err << "bilimor-dic: " << format << ": left out entry " << o.index << " '"
+                << shownTerm(store.TermList().at(o.index)) << "': " << o.reason << Qt::endl;
         if (!omitted.isEmpty())
             status = kExitFailure;
     };
@@ -254,7 +337,10 @@ int exportEntries(const QStringList& args, QTextStream&, QTextStream& err)
 struct Command
 {
     int argumentCount;
-    std::function<int(const QStringList&, QTextStream&, QTextStream&)> run;
+    // Whether the first argument is a folder to load (DIR), which may be left out: the command
+    // is then given kLayoutFolder in its place.
+    bool loadsFolder;
+    std::function<int(const QStringList&, const Context&)> run;
     // Options that may stand anywhere among the arguments; those given follow the arguments.
     QStringList options = {};
     // Options that take the argument after them, each given at most once; at least one is needed
@@ -262,8 +348,10 @@ struct Command
     QStringList valueOptions = {};
 };
 
-int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+int runCommand(const QStringList& args, const Context& context)
 {
+    QTextStream& out = context.out;
+    QTextStream& err = context.err;
     if (args.isEmpty())
         return usageError(err, QStringLiteral("no command given."));
     if (args.first() == u"--help" || args.first() == u"-h" || args.first() == u"help") {
@@ -272,12 +360,13 @@ int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     }
 
     const std::map<QString, Command> commands = {
-        {QStringLiteral("pack"), {2, [](const auto& a, auto&, auto& e) { return scrambleFile(a, e); }}},
-        {QStringLiteral("unpack"), {2, [](const auto& a, auto&, auto& e) { return scrambleFile(a, e); }}},
-        {QStringLiteral("list"), {1, listEntries}},
-        {QStringLiteral("lookup"), {2, lookUpEntry, {QStringLiteral("--view")}}},
-        {QStringLiteral("search"), {2, searchEntries}},
-        {QStringLiteral("export"), {1, exportEntries, {}, {QStringLiteral("--stardict"), QStringLiteral("--dsl")}}},
+        {QStringLiteral("pack"), {2, false, [](const auto& a, const auto& c) { return scrambleFile(a, c.err); }}},
+        {QStringLiteral("unpack"), {2, false, [](const auto& a, const auto& c) { return scrambleFile(a, c.err); }}},
+        {QStringLiteral("list"), {1, true, listEntries}},
+        {QStringLiteral("lookup"), {2, true, lookUpEntry, {QStringLiteral("--view")}}},
+        {QStringLiteral("search"), {2, true, searchEntries}},
+        {QStringLiteral("export"),
+         {1, true, exportEntries, {}, {QStringLiteral("--stardict"), QStringLiteral("--dsl")}}},
     };
     const auto command = commands.find(args.first());
     if (command == commands.end())
@@ -302,10 +391,18 @@ int runCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     if (!command->second.valueOptions.isEmpty() && options.isEmpty())
         return usageError(
             err, QStringLiteral("'%1' needs %2.").arg(args.first(), command->second.valueOptions.join(u" or ")));
-    if (rest.size() != command->second.argumentCount)
+    // Without its DIR, a command that loads a folder has one argument fewer, and reads the files of
+    // the layout.
+    const int most = command->second.argumentCount;
+    const int least = command->second.loadsFolder ? most - 1 : most;
+    if (rest.size() < least || rest.size() > most)
         return usageError(
-            err, QStringLiteral("'%1' takes %2 argument(s).").arg(args.first()).arg(command->second.argumentCount));
-    return command->second.run(rest + options, out, err);
+            err, least == most
+                     ? QStringLiteral("'%1' takes %2 argument(s).").arg(args.first()).arg(most)
+                     : QStringLiteral("'%1' takes %2 or %3 argument(s).").arg(args.first()).arg(least).arg(most));
+    if (rest.size() < most)
+        rest.prepend(kLayoutFolder.toString());
+    return command->second.run(rest + options, context);
 }
 
 // Whatever the command found, output that did not all reach its place (a full disk, /dev/full) is
@@ -327,9 +424,10 @@ int checkOutput(int status, QTextStream& out, QTextStream& err)
 
 } // namespace
 
-int run(const QStringList& args, QTextStream& out, QTextStream& err)
+int run(const QStringList& args, QTextStream& out, QTextStream& err, const QString& programFolder)
 {
-    return checkOutput(runCommand(args, out, err), out, err);
+    const Context context{out, err, programFolder.isEmpty() ? process::programFolder() : programFolder};
+    return checkOutput(runCommand(args, context), out, err);
 }
 
 } // namespace bilimordic

@@ -15,6 +15,8 @@ constexpr int kExitFailure = 2;
 constexpr int kExitUsage = 64;
 
 // args holds the arguments after the program name. Output goes to out and messages to err.
-int run(const QStringList& args, QTextStream& out, QTextStream& err);
+// programFolder is the folder of the bilimor-dic executable (by default process::programFolder()):
+// the commands that load a folder read, without DIR, the files that the viewer would read there.
+int run(const QStringList& args, QTextStream& out, QTextStream& err, const QString& programFolder = {});
 
 } // namespace bilimordic

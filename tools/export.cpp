@@ -184,7 +184,10 @@ bool writeStarDict(const QString& folder, const StarDictFiles& files, QString* r
 
 QString dslEscaped(QStringView text, DslPart part)
 {
-    static constexpr QStringView kSpecial = u"[]{}~@#\\^";
+    // "<<" and ">>" enclose a link to another card, in a headword and in the body alike. Every
+    // angle bracket is escaped: a backslash before a lone one does no harm, and two that stand
+    // together (or come to, once a neighbour is escaped) are a link.
+    static constexpr QStringView kSpecial = u"[]{}~@#\\^<>";
     static constexpr QStringView kHeadwordSpecial = u"()";
     QString escaped;
     escaped.reserve(text.size() + 8);

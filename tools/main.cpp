@@ -22,7 +22,8 @@ int main(int argc, char* argv[])
         if (QFile::encodeName(QFile::decodeName(native)) != native && QFile::exists(process::pathOf(native)))
             arguments[i - 1] = process::pathOf(native);
     }
-    const int status = bilimordic::run(arguments, out, err);
+    // Without DIR, a command reads the files that the viewer would read from this folder.
+    const int status = bilimordic::run(arguments, out, err, process::programFolder());
     out.flush();
     err.flush();
     return status;

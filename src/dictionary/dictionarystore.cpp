@@ -36,8 +36,8 @@ DictionaryStore::DictionaryStore(const filelocations::FileLocations& files)
 {}
 
 DictionaryStore::DictionaryStore(const filelocations::FileLocations& files, const Collation& collation)
-    : m_dictionaryPath(files.dictionaryPath), m_userTermsPath(files.userTermsPath), m_collation(&collation),
-      m_dictionary(std::make_shared<const Dictionary>())
+    : m_dictionaryPath(files.dictionaryPath), m_userTermsPath(files.userTermsPath), m_alsoSearched(files.alsoSearched),
+      m_collation(&collation), m_dictionary(std::make_shared<const Dictionary>())
 {}
 
 QString DictionaryStore::dictionaryPath() const
@@ -50,10 +50,17 @@ QString DictionaryStore::userTermsPath() const
     return m_userTermsPath;
 }
 
+// The text is kept word for word as users know it, "не найдена" included.
 QString DictionaryStore::missingDictionaryText(const QString& path)
 {
     return u"Словарь терминов " + QDir::toNativeSeparators(path) + u" не найдена." + u"\r\n" +
            u"Переустановите программу.";
+}
+
+QString DictionaryStore::missingDictionaryText(const QString& path, const QString& alsoSearched)
+{
+    const QString text = missingDictionaryText(path);
+    return alsoSearched.isEmpty() ? text : text + u"\r\n" + u"Искали также: " + QDir::toNativeSeparators(alsoSearched);
 }
 
 LoadResult DictionaryStore::load_dic(bool isUnicodePlatform)
@@ -86,7 +93,7 @@ void DictionaryStore::read(bool isUnicodePlatform, LoadResult& result) const
     } catch (const FileError& error) {
         if (error.code() != ENOENT)
             throw;
-        tell(missingDictionaryText(path));
+        tell(missingDictionaryText(path, m_alsoSearched));
         result.outcome = LoadResult::Outcome::NoDictionaryFile;
         return;
     }

@@ -65,7 +65,11 @@ public:
 
     QString dictionaryPath() const;
     QString userTermsPath() const;
+    // The message of a missing dictionary file.
     static QString missingDictionaryText(const QString& path);
+    // The same, and on a line of its own another place where the dictionary was looked for
+    // (FileLocations::alsoSearched) when there is one.
+    static QString missingDictionaryText(const QString& path, const QString& alsoSearched);
     // The messages of a user terms file that could not be read (error: the report of the
     // failure, which names the file) or that is damaged.
     static QString unreadableUserTermsText(const QString& error);
@@ -100,6 +104,7 @@ private:
 
     QString m_dictionaryPath;
     QString m_userTermsPath;
+    QString m_alsoSearched;
     const Collation* m_collation;
     std::shared_ptr<const Dictionary> m_dictionary;
 };

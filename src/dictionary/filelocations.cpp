@@ -28,9 +28,14 @@ FileLocations inFolder(const QString& folder)
 FileLocations locate(const QString& executableFolder, const WritableFolder& isWritable)
 {
     const QString folder = QDir(executableFolder).absolutePath();
+    const auto writable = [&] { return isWritable ? isWritable(folder) : writableByThisUser(folder); };
     const QString dictionaryName = DictionaryStore::kDictionaryFileName.toString();
     const QString beside = QDir(folder).filePath(dictionaryName);
-    if (QFileInfo::exists(beside) && (isWritable ? isWritable(folder) : writableByThisUser(folder)))
+    const bool dictionaryBeside = QFileInfo::exists(beside);
+    // The user's terms beside the dictionary make the folder portable even where it cannot be
+    // written: they are the user's, and are read where they are.
+    if (dictionaryBeside &&
+        (QFileInfo::exists(QDir(folder).filePath(DictionaryStore::kUserTermsFileName.toString())) || writable()))
         return inFolder(folder);
 
     const QString dataFolder = kDataFolderName.toString();
@@ -44,15 +49,21 @@ FileLocations locate(const QString& executableFolder, const WritableFolder& isWr
     for (const QString& system : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         candidates.append(QDir::cleanPath(system + u'/' + dataFolder + u'/' + dictionaryName));
 
-    FileLocations files{Layout::Installed, installedWithExecutable,
-                        QDir(userFolder).filePath(DictionaryStore::kUserTermsFileName.toString())};
     for (const QString& candidate : std::as_const(candidates)) {
-        if (QFileInfo::exists(candidate)) {
-            files.dictionaryPath = candidate;
-            break;
-        }
+        if (QFileInfo::exists(candidate))
+            return {Layout::Installed, candidate,
+                    QDir(userFolder).filePath(DictionaryStore::kUserTermsFileName.toString())};
     }
-    return files;
+    // None anywhere. A folder that the user may write is a portable copy without its dictionary,
+    // which belongs beside the executable; otherwise the program is installed, and its dictionary
+    // belongs where it is installed with the executable.
+    if (writable()) {
+        FileLocations files = inFolder(folder);
+        files.alsoSearched = installedWithExecutable;
+        return files;
+    }
+    return {Layout::Installed, installedWithExecutable,
+            QDir(userFolder).filePath(DictionaryStore::kUserTermsFileName.toString())};
 }
 
 QString layoutName(Layout layout)
