@@ -6,10 +6,13 @@
 #include "platform/widgets/tntrichedit.h"
 #include "testfiles.h"
 #include "ui/BilimorU.h"
+#include "ui/searchcontroller.h"
 
+#include <QEventLoop>
 #include <QObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -45,6 +48,36 @@ inline MainWindowControls controlsOf(const TForm1& form)
             controlOf<TSpeedButton>(form, "b_on"),          controlOf<TTntSplitter>(form, "TntSplitter1"),
             controlOf<TTntListBox>(form, "vords"),          controlOf<TTntRichEdit>(form, "perevod"),
             controlOf<TTntStatusBar>(form, "TntStatusBar1")};
+}
+
+// The search of a window, which runs while the window handles its events.
+inline SearchController& searchOf(const TForm1& form)
+{
+    auto* search = form.findChild<SearchController*>();
+    if (!search)
+        qFatal("%s has no search", qPrintable(form.objectName()));
+    return *search;
+}
+
+// Waits until the search of the window has ended, handling events meanwhile as the program's own
+// loop does (QTest::qWaitFor sleeps between its rounds); false when it runs on for a minute.
+[[nodiscard]] inline bool waitForSearch(const TForm1& form)
+{
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(1);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (!searchOf(form).isRunning())
+            loop.quit();
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+    check.start();
+    deadline.start(60000);
+    const bool ended = loop.exec() == 0;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ended;
 }
 
 // The base of the tests of the main window: a temporary folder with a dictionary, and the window

@@ -28,6 +28,26 @@ const QSet<QString> kPluralsOfTheirOwn = {
     u"весы"_qs,    // scales, beside Вес, a weight
     u"супруги"_qs, // a married couple, beside Супруг, a husband
     u"кадры"_qs,   // the staff of an office, beside Кадр, a frame of a film
+    u"роды"_qs,    // childbirth, beside Род, a kin or a genus
+};
+
+// Words that only look like a plural of another term.
+const QSet<QString> kNoPlurals = {
+    u"возрасти"_qs, // to grow, beside Возраст
+    u"почти"_qs,    // almost, beside Почта
+    u"среди"_qs,    // among, beside Среда
+};
+
+// Headwords that once stood only in the plural, where Russian has a singular: the singular is
+// the headword, and the plural's sense a line of it.
+const QList<std::pair<QString, QString>> kSingulars = {
+    {u"Показания"_qs, u"Показание"_qs},
+    {u"Лёгкие"_qs, u"Лёгкое"_qs},
+    {u"Наушники"_qs, u"Наушник"_qs},
+    {u"Близнецы"_qs, u"Близнец"_qs},
+    {u"Ценные бумаги"_qs, u"Ценная бумага"_qs},
+    {u"Смягчающие обстоятельства"_qs, u"Смягчающее обстоятельство"_qs},
+    {u"Затраты"_qs, u"Затрата"_qs},
 };
 
 struct Entry
@@ -63,6 +83,8 @@ private Q_SLOTS:
     void labelsAreInTheLegend();
     void noTermTwiceByAccident();
     void dictionaryForms();
+    void singularsOfFormerPlurals();
+    void crossReferencesResolve();
     void coversTheAlphabet();
     void packedFileLoadsEveryLine();
 
@@ -90,7 +112,7 @@ void TestBundledDictionary::initTestCase()
         }
         QVERIFY2(entries > 0, qPrintable(name));
     }
-    QVERIFY(m_entries.size() >= 4000);
+    QVERIFY(m_entries.size() >= 12000);
 
     const QStringList legend = QString::fromUtf8(readAll(kSourceDir + u"/labels.txt")).split(u'\n');
     for (const QString& row : legend) {
@@ -168,7 +190,7 @@ void TestBundledDictionary::dictionaryForms()
         terms.insert(textservices::toLower(e.term()));
     for (const Entry& e : std::as_const(m_entries)) {
         const QString term = textservices::toLower(e.term());
-        if (term.contains(u' ') || term.size() < 4 || kPluralsOfTheirOwn.contains(term))
+        if (term.contains(u' ') || term.size() < 4 || kPluralsOfTheirOwn.contains(term) || kNoPlurals.contains(term))
             continue;
         if (!term.endsWith(u'ы') && !term.endsWith(u'и'))
             continue;
@@ -178,6 +200,39 @@ void TestBundledDictionary::dictionaryForms()
             QVERIFY2(!terms.contains(singular), QByteArray(e.where() + " beside " + singular.toUtf8()));
         }
     }
+}
+
+void TestBundledDictionary::singularsOfFormerPlurals()
+{
+    QSet<QString> terms;
+    for (const Entry& e : std::as_const(m_entries))
+        terms.insert(e.term());
+    for (const auto& [plural, singular] : kSingulars) {
+        QVERIFY2(!terms.contains(plural), qPrintable(plural));
+        QVERIFY2(terms.contains(singular), qPrintable(singular));
+    }
+}
+
+void TestBundledDictionary::crossReferencesResolve()
+{
+    // A line "(к.) Инъекция" points a common word to the standard term: that term is a headword,
+    // written as it stands there, and no entry points to itself.
+    QSet<QString> terms;
+    for (const Entry& e : std::as_const(m_entries))
+        terms.insert(e.term());
+    const QString see = u"(к.) "_qs;
+    int pointers = 0;
+    for (const Entry& e : std::as_const(m_entries)) {
+        for (const QString& piece : e.translation()) {
+            if (!piece.startsWith(see))
+                continue;
+            const QString target = piece.mid(see.size());
+            QVERIFY2(terms.contains(target), e.where());
+            QVERIFY2(target != e.term(), e.where());
+            ++pointers;
+        }
+    }
+    QVERIFY(pointers > 0);
 }
 
 void TestBundledDictionary::coversTheAlphabet()

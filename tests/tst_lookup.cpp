@@ -85,7 +85,6 @@ private Q_SLOTS:
     void searchRefusal();
     void searchRunSteps_data();
     void searchRunSteps();
-    void searchRunTakesAChangedText();
     void searchRunCancelled();
 };
 
@@ -364,14 +363,17 @@ struct Stepped
 
 Stepped stepThrough(lookup::SearchRun& run, const std::function<void(int)>& onProgress = {})
 {
+    using Kind = lookup::SearchRun::Step::Kind;
     Stepped stepped;
-    const auto progress = [&](int percent) {
-        stepped.percents.append(percent);
+    for (lookup::SearchRun::Step step = run.next(); step.kind != Kind::Done; step = run.next()) {
+        if (step.kind == Kind::Hit) {
+            stepped.entries.append(step.value);
+            continue;
+        }
+        stepped.percents.append(static_cast<int>(step.value));
         if (onProgress)
-            onProgress(percent);
-    };
-    for (qsizetype p = run.next(progress); p != -1; p = run.next(progress))
-        stepped.entries.append(p);
+            onProgress(static_cast<int>(step.value));
+    }
     return stepped;
 }
 
@@ -400,19 +402,7 @@ void TestLookup::searchRunSteps()
     for (int percent = 1; percent <= 99; ++percent)
         percents.append(percent);
     QCOMPARE(stepped.percents, percents); // 0 at the start is not reported; 100 is never reached
-    QCOMPARE(run.next([](int) { QFAIL("no progress after the end"); }), -1);
-}
-
-void TestLookup::searchRunTakesAChangedText()
-{
-    // The text as the edit holds it at each step: changed at 10%, it applies to the entries not
-    // yet examined, from entry 20 on.
-    const auto dictionary = numberedDictionary(200);
-    lookup::SearchRun run(dictionary, u"термин 00"_qs);
-    run.setHits(lookup::SearchIndex(dictionary->TermList(), dictionary->TranslationList()).findHits(run.text()));
-    const Stepped stepped =
-        stepThrough(run, [&](int percent) { run.setText(percent < 10 ? u"термин 00"_qs : u"перевод 02"_qs); });
-    QCOMPARE(stepped.entries, (QList<qsizetype>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}));
+    QVERIFY(run.next().kind == lookup::SearchRun::Step::Kind::Done); // nothing more after the end
 }
 
 void TestLookup::searchRunCancelled()
@@ -431,7 +421,7 @@ void TestLookup::searchRunCancelled()
 
     lookup::SearchRun early(dictionary, u"ТЕРМИН"_qs);
     early.cancel();
-    QCOMPARE(early.next([](int) {}), -1);
+    QVERIFY(early.next().kind == lookup::SearchRun::Step::Kind::Done);
 }
 
 QTEST_GUILESS_MAIN(TestLookup)

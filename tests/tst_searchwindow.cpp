@@ -13,6 +13,7 @@
 #include <QChildEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -119,6 +120,7 @@ private Q_SLOTS:
     void progress();
     void searchLeavesListAndEditAlone();
     void emptyDictionary();
+    void textChangedDuringTheSearch_data();
     void textChangedDuringTheSearch();
     void entryShownDuringTheSearchStopsIt();
     void interruptedSearchRestoresTheView_data();
@@ -174,6 +176,7 @@ void TestSearchWindow::noHit()
 {
     ui().TntEdit1->setText(u"щз"_qs);
     QTest::mouseClick(ui().SpeedButton2, Qt::LeftButton);
+    QVERIFY(waitForSearch(*m_form));
     QCOMPARE(ui().perevod->Text(), u"Поиск не дал результата."_qs);
     QCOMPARE(ui().TntStatusBar1->panelText(1), u"Поиск завершен, найдено 0"_qs);
 }
@@ -208,6 +211,7 @@ void TestSearchWindow::resultBlocks()
     QFETCH(QList<Paragraph>, blocks);
     ui().TntEdit1->setText(text);
     QTest::mouseClick(ui().SpeedButton2, Qt::LeftButton);
+    QVERIFY(waitForSearch(*m_form));
     QCOMPARE(paragraphsOf(*ui().perevod), blocks);
     const int hits = static_cast<int>(
         std::count_if(blocks.begin(), blocks.end(), [](const Paragraph& p) { return p.kind == Paragraph::Term; }));
@@ -223,16 +227,29 @@ void TestSearchWindow::progress()
     load(numberedEntries(200));
     ProgressWatcher watcher(ui().TntStatusBar1);
     QStringList runningCounts;
-    watcher.onValue = [&](int) { runningCounts.append(ui().TntStatusBar1->panelText(1)); };
+    // At each change of the percentage the window handles its events: an event posted at one
+    // change has been handled by the next.
+    int posted = 0;
+    int handled = 0;
+    QList<int> handledAtEachChange;
+    QObject context;
+    watcher.onValue = [&](int) {
+        runningCounts.append(ui().TntStatusBar1->panelText(1));
+        handledAtEachChange.append(handled - (posted - 1));
+        ++posted;
+        QTimer::singleShot(0, &context, [&] { ++handled; });
+    };
     ui().TntEdit1->setText(u"ТЕРМИН 1"_qs);
-    const int dispatchedBefore = application::processMessagesCount();
     QTest::mouseClick(ui().SpeedButton2, Qt::LeftButton);
+    QVERIFY(searchOf(*m_form).isRunning()); // the click has returned, the search goes on
+    QVERIFY(waitForSearch(*m_form));
 
     QList<int> expected;
     for (int v = 1; v <= 99; ++v)
         expected.append(v);
     QCOMPARE(watcher.values, expected); // 0 was set before the bar was shown
-    QCOMPARE(application::processMessagesCount() - dispatchedBefore, 99);
+    handledAtEachChange.removeFirst();
+    QCOMPARE(handledAtEachChange, QList<int>(98, 1));
     QCOMPARE(watcher.geometry, QRect(1, 2, 186, 17));
     QCOMPARE(runningCounts.first(), u"Выполняется поиск..."_qs);
     QCOMPARE(runningCounts.last(), u"Выполняется поиск... Найдено 98"_qs); // at entry 198
@@ -247,6 +264,7 @@ void TestSearchWindow::searchLeavesListAndEditAlone()
     ui().TntEdit1->setCursorPosition(1);
     ui().vords->setItemIndex(2);
     QTest::mouseClick(ui().SpeedButton2, Qt::LeftButton);
+    QVERIFY(waitForSearch(*m_form));
     QCOMPARE(ui().vords->ItemIndex(), 2);
     QCOMPARE(ui().vords->topIndex(), top);
     QCOMPARE(ui().vords->count(), 6);
@@ -262,26 +280,55 @@ void TestSearchWindow::emptyDictionary()
     TForm1 form(empty.path());
     controlsOf(form).TntEdit1->setText(u"ка"_qs);
     form.SpeedButton2Click(controlsOf(form).SpeedButton2);
+    QVERIFY(waitForSearch(form));
     QCOMPARE(controlsOf(form).perevod->Text(), u"Поиск не дал результата."_qs);
     QCOMPARE(controlsOf(form).TntStatusBar1->panelText(1), u"Поиск завершен, найдено 0"_qs);
 }
 
+void TestSearchWindow::textChangedDuringTheSearch_data()
+{
+    // The text typed while the search runs: the results are those of a search for the last text,
+    // or, when a search refuses it, its message, with the status bar as before the search.
+    QTest::addColumn<QStringList>("typed"); // one at 10 % of each run
+    QTest::addColumn<QString>("shown");     // the view's beginning
+    QTest::addColumn<QString>("status");
+    QTest::addRow("another text") << QStringList{u"перевод 0"_qs} << u"Термин 000\r\n"_qs
+                                  << u"Поиск завершен, найдено 100"_qs;
+    QTest::addRow("a text that finds nothing")
+        << QStringList{u"перевод 0"_qs, u"щз"_qs} << u"Поиск не дал результата."_qs << u"Поиск завершен, найдено 0"_qs;
+    QTest::addRow("one letter, then another text")
+        << QStringList{u"п"_qs, u"перевод 1"_qs} << u"Длина искомого текста должна быть не менее 2 символа."_qs
+        << u"до поиска"_qs;
+    QTest::addRow("emptied") << QStringList{QString()} << u"Искомый текст пустой"_qs << u"до поиска"_qs;
+}
+
 void TestSearchWindow::textChangedDuringTheSearch()
 {
-    // Typed while the search lets events through, the new text applies to the entries not yet
-    // looked at: from the first dispatch on, "перевод 0" is searched instead of "термин".
+    QFETCH(QStringList, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, status);
     load(numberedEntries(200));
+    ui().TntStatusBar1->setPanelText(1, u"до поиска"_qs);
     ProgressWatcher watcher(ui().TntStatusBar1);
+    qsizetype next = 0;
+    int restarts = 0;
     watcher.onValue = [&](int value) {
-        if (value == 1)
-            ui().TntEdit1->setText(u"перевод 0"_qs);
+        if (value == 0)
+            ++restarts;
+        if (value == 10 && next < typed.size())
+            ui().TntEdit1->setText(typed.at(next++));
     };
     ui().TntEdit1->setText(u"термин"_qs);
     QTest::mouseClick(ui().SpeedButton2, Qt::LeftButton);
-    // Entries 0 and 1 matched "термин"; of 2 to 199, those of "перевод 0..": 002 to 099.
-    QCOMPARE(ui().TntStatusBar1->panelText(1), u"Поиск завершен, найдено 100"_qs);
-    // The lookup of the typed text moved the list, but left the view to the search.
-    QVERIFY(ui().perevod->Text().startsWith(u"Термин 000\r\n"_qs));
+    QVERIFY(waitForSearch(*m_form));
+    QVERIFY2(ui().perevod->Text().startsWith(shown), qPrintable(ui().perevod->Text().left(80)));
+    QCOMPARE(ui().TntStatusBar1->panelText(1), status);
+    QVERIFY(ui().perevod->WordWrap());
+    QCOMPARE(drawinglock::lockedWindow(), nullptr);
+    QVERIFY(ui().TntStatusBar1->findChildren<QProgressBar*>().isEmpty());
+    // A search that went on began again from the first entry for each text: its bar went back to 0.
+    if (status.startsWith(u"Поиск завершен"))
+        QCOMPARE(restarts, typed.size());
 }
 
 void TestSearchWindow::entryShownDuringTheSearchStopsIt()
@@ -296,6 +343,7 @@ void TestSearchWindow::entryShownDuringTheSearchStopsIt()
     };
     ui().TntEdit1->setText(u"термин"_qs);
     QTest::mouseClick(ui().SpeedButton2, Qt::LeftButton);
+    QVERIFY(waitForSearch(*m_form));
     QVERIFY(watcher.values.last() == 50);
     QVERIFY(ui().perevod->Text().startsWith(u"Термин 007  -"_qs));
     QVERIFY(ui().perevod->WordWrap());
@@ -305,23 +353,23 @@ void TestSearchWindow::entryShownDuringTheSearchStopsIt()
 void TestSearchWindow::interruptedSearchRestoresTheView_data()
 {
     QTest::addColumn<QString>("interruption");
-    QTest::addColumn<QString>("status");
-    QTest::addRow("an error") << u"error"_qs << u"до поиска"_qs;
-    QTest::addRow("the window closing") << u"close"_qs << u"Поиск завершен, найдено 60"_qs;
-    QTest::addRow("a reload") << u"reload"_qs << u"Поиск завершен, найдено 200"_qs;
+    QTest::addRow("an error") << u"error"_qs;
+    QTest::addRow("the window closing") << u"close"_qs;
+    QTest::addRow("a reload") << u"reload"_qs;
 }
 
 void TestSearchWindow::interruptedSearchRestoresTheView()
 {
-    // Something happens as the search lets events through at 30 %: whatever it is, the view
-    // draws again with word wrap, the progress bar is gone and the cursor is the default one.
+    // Something happens as the search shows 30 %: whatever it is, the search ends, the view draws
+    // again with word wrap, the progress bar is gone, the cursor is the default one, and the
+    // status bar says what it said before the search.
     QFETCH(QString, interruption);
-    QFETCH(QString, status);
     load(numberedEntries(200));
     ui().TntStatusBar1->setPanelText(1, u"до поиска"_qs);
     ProgressWatcher watcher(ui().TntStatusBar1);
     bool wrapDuring = true;
     QWidget* lockedDuring = nullptr;
+    MessageRecorder messages;
     watcher.onValue = [&](int value) {
         if (value != 30)
             return;
@@ -332,19 +380,14 @@ void TestSearchWindow::interruptedSearchRestoresTheView()
         if (interruption == u"close") {
             m_form->close();
         } else {
-            MessageRecorder quiet; // a short dictionary is reported
             writeDictionary(m_dir->path(), numberedEntries(3));
             m_form->FormCreate(nullptr);
         }
     };
     ui().TntEdit1->setText(u"термин"_qs);
-    bool raised = false;
-    try {
-        m_form->SpeedButton2Click(ui().SpeedButton2);
-    } catch (const std::runtime_error&) {
-        raised = true;
-    }
-    QCOMPARE(raised, interruption == u"error");
+    m_form->SpeedButton2Click(ui().SpeedButton2);
+    QVERIFY(waitForSearch(*m_form));
+    QCOMPARE(messages.texts().contains(u"the search failed"_qs), interruption == u"error");
     QVERIFY(!wrapDuring);
     QCOMPARE(lockedDuring, ui().perevod);
 
@@ -352,14 +395,15 @@ void TestSearchWindow::interruptedSearchRestoresTheView()
     QCOMPARE(drawinglock::lockedWindow(), nullptr);
     QCOMPARE(application::screenCursor(), application::TCursor::crDefault);
     QVERIFY(ui().TntStatusBar1->findChildren<QProgressBar*>().isEmpty());
-    QCOMPARE(ui().TntStatusBar1->panelText(1), status);
+    QCOMPARE(ui().TntStatusBar1->panelText(1), u"до поиска"_qs);
     if (interruption == u"reload")
-        QCOMPARE(ui().vords->count(), 3); // the search went on over the entries it began with
+        QCOMPARE(ui().vords->count(), 3);
 
     // The next search runs as any does.
     watcher.onValue = {};
     m_form->show();
     m_form->SpeedButton2Click(ui().SpeedButton2);
+    QVERIFY(waitForSearch(*m_form));
     QCOMPARE(ui().TntStatusBar1->panelText(1),
              interruption == u"reload" ? u"Поиск завершен, найдено 3"_qs : u"Поиск завершен, найдено 200"_qs);
     QVERIFY(ui().perevod->WordWrap());
@@ -381,6 +425,7 @@ void TestSearchWindow::yoAndYeAreOneLetter()
     load({u"Жёлтый|сары"_qs, u"Ёлка|карагай\tбалаты"_qs, u"Ель|карагай\tтемный лес"_qs, u"Желе|желе"_qs});
     ui().TntEdit1->setText(text);
     QTest::mouseClick(ui().SpeedButton2, Qt::LeftButton);
+    QVERIFY(waitForSearch(*m_form));
     QStringList terms;
     for (const Paragraph& p : paragraphsOf(*ui().perevod)) {
         if (p.kind == Paragraph::Term)

@@ -11,22 +11,15 @@ std::optional<QString> searchRefusal(QStringView text)
     return std::nullopt;
 }
 
-SearchRun::SearchRun(std::shared_ptr<const Dictionary> dictionary, const QString& text)
-    : m_dictionary(std::move(dictionary)), m_text(text)
+SearchRun::SearchRun(std::shared_ptr<const Dictionary> dictionary, QString text)
+    : m_dictionary(std::move(dictionary)), m_text(std::move(text))
 {}
 
 void SearchRun::setHits(std::optional<std::vector<bool>> hits)
 {
     m_hits = std::move(hits);
-    if (!m_hits && !m_matcher)
+    if (!m_hits)
         m_matcher.emplace(m_text);
-}
-
-void SearchRun::setText(const QString& text)
-{
-    if (text == (m_matcher ? m_matcher->needle() : m_text))
-        return;
-    m_matcher.emplace(text);
 }
 
 bool SearchRun::matches(qsizetype entry) const
@@ -37,21 +30,18 @@ bool SearchRun::matches(qsizetype entry) const
     return m_hits && (*m_hits)[static_cast<size_t>(entry)];
 }
 
-qsizetype SearchRun::next(const std::function<void(int percent)>& progress)
+SearchRun::Step SearchRun::next()
 {
     const qsizetype count = m_dictionary->count();
     for (; m_next < count && !m_cancelled; ++m_next) {
-        const int percent = static_cast<int>(m_next * 100 / count);
-        if (percent != m_percent) {
+        if (const int percent = static_cast<int>(m_next * 100 / count); percent != m_percent) {
             m_percent = percent;
-            progress(percent);
-            if (m_cancelled)
-                break;
+            return {Step::Kind::Progress, percent};
         }
         if (matches(m_next))
-            return m_next++;
+            return {Step::Kind::Hit, m_next++};
     }
-    return -1;
+    return {Step::Kind::Done};
 }
 
 } // namespace lookup

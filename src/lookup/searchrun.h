@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,18 +20,17 @@ inline constexpr QStringView kShortSearchText = u"Длина искомого т
 // Why a text cannot be searched for, as the search tells it, or nothing when it can.
 std::optional<QString> searchRefusal(QStringView text);
 
-// One full-text search, stepped through the entries in list order so that its caller can show
+// One full-text search, stepped through the entries in list order, so that its caller can show
 // each entry found as it comes and handle events between steps.
 //
-// The entries that hold the text are best found beforehand, all at once (setHits()). Should the
-// text change during the search, the entries not yet examined are matched against the new text
-// one by one; so are all of them when nothing was found beforehand.
+// The entries that hold the text are best found beforehand, all at once (setHits()); without
+// them, each entry is matched as it is reached. A search for another text is a new run.
 class SearchRun
 {
 public:
     // dictionary: the entries as they stand when the search begins; a reload during the search
     // does not change them.
-    SearchRun(std::shared_ptr<const Dictionary> dictionary, const QString& text);
+    SearchRun(std::shared_ptr<const Dictionary> dictionary, QString text);
 
     const Dictionary& dictionary() const { return *m_dictionary; }
     const QString& text() const { return m_text; }
@@ -41,16 +39,24 @@ public:
     // entry is matched as it is reached.
     void setHits(std::optional<std::vector<bool>> hits);
 
-    // The next entry, from where the last call stopped, that holds the text: its index, or -1
-    // when the entries are done or the search has been cancelled. Before it examines an entry
-    // whose percentage of the whole (its index * 100 / the count, truncated) differs from the
-    // last one reported (0 at the start), it calls progress(percent), which may change the text
-    // or cancel the search.
-    qsizetype next(const std::function<void(int percent)>& progress);
+    struct Step
+    {
+        enum class Kind
+        {
+            Hit,      // value: the index of an entry that holds the text
+            Progress, // value: the percentage of the entries examined, which has changed
+            Done,     // the entries are done, or the search has been cancelled
+        };
+        Kind kind;
+        qsizetype value = -1;
+    };
 
-    // The text now; when it differs from the one the search goes by, the entries not yet examined
-    // are matched against it.
-    void setText(const QString& text);
+    // What the search comes to next, from where the last call stopped. Before it examines an
+    // entry whose percentage of the whole (its index * 100 / the count, truncated) differs from
+    // the last one reported (0 at the start), it reports the new percentage; the next call then
+    // examines that entry.
+    Step next();
+
     void cancel() { m_cancelled = true; }
     bool cancelled() const { return m_cancelled; }
 
@@ -60,7 +66,7 @@ private:
     std::shared_ptr<const Dictionary> m_dictionary;
     QString m_text;
     std::optional<std::vector<bool>> m_hits;
-    std::optional<Matcher> m_matcher; // matching one by one, against this text
+    std::optional<Matcher> m_matcher; // matching one by one, when nothing was found beforehand
     qsizetype m_next = 0;
     int m_percent = 0;
     bool m_cancelled = false;

@@ -14,70 +14,21 @@
 #include "platform/widgets/tntrichedit.h"
 #include "ui/about.h"
 #include "ui/entryview.h"
+#include "ui/searchcontroller.h"
 #include "ui/searchview.h"
 #include "ui/term_add.h"
 #include "userterms/userterms.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScopedValueRollback>
-
-#include <thread>
 
 namespace {
 
 const QString kPlatformWarning = QStringLiteral(
     "Данная версия программы расчитана для работы под операционные системы с поддержкой UNICODE (Windows 2000, XP, "
     "2003 или выше). Поэтому, некоторые буквы могут отображатся некорректно.");
-
-// The state of the view and the status bar while a search fills the view: no word wrap, a
-// progress bar over the first panel, "Выполняется поиск..." in the second. Whatever ends the
-// search, an error included, the bar goes and word wrap comes back; a search that does not finish
-// leaves the second panel as it found it.
-class SearchViewState
-{
-public:
-    SearchViewState(TTntRichEdit& view, TTntStatusBar& status)
-        : m_view(view), m_status(status), m_statusText(status.panelText(1)),
-          m_progress(std::make_unique<TProgressBar>(&status))
-    {
-        m_view.setWordWrap(false);
-        m_status.setPanelText(1, QStringLiteral("Выполняется поиск..."));
-        m_progress->setValue(0);
-        m_progress->setGeometry(1, 2, m_status.panelWidth(0), m_status.height() - 2);
-        m_progress->show();
-    }
-    ~SearchViewState()
-    {
-        m_progress.reset();
-        m_view.setWordWrap(true);
-        if (!m_finished)
-            m_status.setPanelText(1, m_statusText);
-    }
-    SearchViewState(const SearchViewState&) = delete;
-    SearchViewState& operator=(const SearchViewState&) = delete;
-
-    TProgressBar& progress() { return *m_progress; }
-    void endProgress() { m_progress.reset(); }
-    // The search went through to its end (or was stopped as it may be): word wrap is back now,
-    // and the second panel is the caller's.
-    void finish()
-    {
-        m_progress.reset();
-        m_view.setWordWrap(true);
-        m_finished = true;
-    }
-
-private:
-    TTntRichEdit& m_view;
-    TTntStatusBar& m_status;
-    QString m_statusText;
-    std::unique_ptr<TProgressBar> m_progress;
-    bool m_finished = false;
-};
 
 } // namespace
 
@@ -92,14 +43,18 @@ TForm1::TForm1(const QString& folder, QWidget* parent)
     : TForm1(filelocations::inFolder(QDir(folder).absolutePath()), parent)
 {}
 
-TForm1::TForm1(const filelocations::FileLocations& files, QWidget* parent) : QWidget(parent), m_dictionary(files)
+TForm1::TForm1(const filelocations::FileLocations& files, QWidget* parent)
+    : QWidget(parent), m_dictionary(files), m_search(new SearchController(m_dictionary, this))
 {
     createControls();
     connectHandlers();
     FormCreate(this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    stopSearch();
+}
 
 void TForm1::FormCreate(QObject* Sender)
 {
@@ -121,6 +76,8 @@ void TForm1::FormCreate(QObject* Sender)
         }
     }
 
+    // A search under way reads the entries it began with; the reload ends it.
+    stopSearch();
     {
         // Whatever ends the load, a message box that raises included, the list draws again and
         // the cursor is the default one.
@@ -203,8 +160,7 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (m_search)
-        m_search->cancel(); // a search under way stops with the program
+    stopSearch(); // a search under way stops with the program
     QWidget::closeEvent(event);
 }
 
@@ -257,15 +213,15 @@ void TForm1::TntEdit1Change(QObject*)
 
 void TForm1::vordsDblClick(QObject* Sender)
 {
-    if (m_search) {
+    if (m_search->isRunning()) {
         // While a search fills the view, typing moves the list but leaves the view to the
-        // search, which goes on with the new text; an entry picked in the list takes the view
-        // over, and the search stops.
+        // search, which begins again with the new text; an entry picked in the list takes the
+        // view over, and the search stops.
         if (Sender == TntEdit1) {
             showPositionText();
             return;
         }
-        m_search->cancel();
+        stopSearch();
     }
     if (vords->ItemIndex() == -1) {
         perevod->Clear();
@@ -287,8 +243,8 @@ void TForm1::vordsDblClick(QObject* Sender)
 
 void TForm1::SpeedButton2Click(QObject*)
 {
-    // The search dispatches events while it runs; a second press meanwhile starts nothing.
-    if (m_search)
+    // A second press while a search runs starts nothing.
+    if (m_search->isRunning())
         return;
     const QString text = TntEdit1->Text();
     if (const std::optional<QString> refusal = lookup::searchRefusal(text)) {
@@ -296,66 +252,74 @@ void TForm1::SpeedButton2Click(QObject*)
         perevod->setText(*refusal);
         return;
     }
-    // The entries as they are now: a reload during the search replaces the window's, not these.
-    lookup::SearchRun search(m_dictionary.sharedDictionary(), text);
-    const QScopedValueRollback running(m_search, &search);
+    m_search->start(text);
+}
 
-    perevod->Clear();
-    SearchViewState state(*perevod, *TntStatusBar1);
-    TProgressBar& progress = state.progress();
-
-    int hits = 0;
-    {
-        const DrawingLock lock(perevod);
-        // Every entry is first matched against the text at once, on another thread while the
-        // window goes on handling events (a million entries take a good part of a second). A
-        // search that stops meanwhile leaves the matching behind without waiting for it.
-        QFuture<std::optional<std::vector<bool>>> matching = m_dictionary.findHits(text);
-        while (!matching.isFinished() && !search.cancelled()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+void TForm1::connectSearch()
+{
+    // Whatever goes wrong while the view shows a result ends the search, with the view restored,
+    // before the error is reported.
+    const auto step = [this](const auto& work) {
+        try {
+            work();
+        } catch (const std::exception& error) {
+            stopSearch();
+            application::reportError(error);
         }
-        if (search.cancelled())
-            matching.cancel();
-        else
-            search.setHits(matching.takeResult());
-        // Between the entries, as the percentage grows, the window handles events; should the
-        // text change meanwhile, the rest is matched against the new text. A percent of a very
-        // large list can hold thousands of hits, so events are also handled whenever 20 ms have
-        // gone by without: the window answers throughout.
-        QElapsedTimer sinceEvents;
-        sinceEvents.start();
-        const auto followText = [&] {
-            sinceEvents.restart();
-            if (!search.cancelled())
-                search.setText(TntEdit1->Text());
-        };
-        const auto showProgress = [&](int percent) {
-            progress.setValue(percent);
-            application::processMessages();
-            followText();
-        };
-        const Dictionary& entries = search.dictionary();
-        for (qsizetype p = search.next(showProgress); p != -1; p = search.next(showProgress)) {
-            ++hits;
-            appendResultBlock(*perevod, entries.TermList().at(p), entries.TranslationList().at(p));
-            TntStatusBar1->setPanelText(1, u"Выполняется поиск... Найдено " + QString::number(hits));
-            if (sinceEvents.elapsed() >= 20) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents);
-                followText();
+    };
+    connect(m_search, &SearchController::started, this, [this, step] {
+        step([this] {
+            perevod->Clear();
+            if (m_searchView) {
+                m_searchView->restart();
+                return;
             }
-        }
-        state.endProgress();
-        // The results show from their beginning.
-        perevod->setSelStart(0);
-        perevod->setSelLength(0);
-    }
-    state.finish();
-    TntStatusBar1->setPanelText(1, u"Поиск завершен, найдено " + QString::number(hits));
-    if (hits == 0 && !search.cancelled()) {
-        perevod->Clear();
-        perevod->setText(u"Поиск не дал результата.");
-    }
+            m_searchView = std::make_unique<SearchViewState>(*perevod, *TntStatusBar1);
+            m_searchLock.emplace(perevod);
+        });
+    });
+    connect(m_search, &SearchController::progressed, this,
+            [this, step](int percent) { step([&] { m_searchView->progress().setValue(percent); }); });
+    connect(m_search, &SearchController::found, this, [this, step](qsizetype entry) {
+        step([&] {
+            const Dictionary& entries = m_search->searched();
+            appendResultBlock(*perevod, entries.TermList().at(entry), entries.TranslationList().at(entry));
+            TntStatusBar1->setPanelText(1, u"Выполняется поиск... Найдено " + QString::number(m_search->hits()));
+        });
+    });
+    connect(m_search, &SearchController::finished, this, [this, step] {
+        step([this] {
+            // The results show from their beginning.
+            m_searchView->endProgress();
+            perevod->setSelStart(0);
+            perevod->setSelLength(0);
+            m_searchLock.reset();
+            m_searchView->finish();
+            m_searchView.reset();
+            const int hits = m_search->hits();
+            TntStatusBar1->setPanelText(1, u"Поиск завершен, найдено " + QString::number(hits));
+            if (hits == 0) {
+                perevod->Clear();
+                perevod->setText(u"Поиск не дал результата.");
+            }
+        });
+    });
+    // The text became one that a search refuses: the search ends as such a search does.
+    connect(m_search, &SearchController::refused, this, [this, step](const QString& message) {
+        step([&] {
+            stopSearch();
+            perevod->Clear();
+            perevod->setText(message);
+        });
+    });
+    connect(TntEdit1, &TTntEdit::OnChange, this, [this] { m_search->followText(TntEdit1->Text()); });
+}
+
+void TForm1::stopSearch()
+{
+    m_search->cancel();
+    m_searchLock.reset();
+    m_searchView.reset();
 }
 
 bool TForm1::userTermsCanChange()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "lookup/indexeddictionary.h"
+#include "platform/widgets/drawinglock.h"
 
 #include <QString>
 #include <QStringView>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class TTntBitBtn;
@@ -16,9 +18,8 @@ class TTntRichEdit;
 class TTntSplitter;
 class TTntStatusBar;
 class TSpeedButton;
-namespace lookup {
-class SearchRun;
-}
+class SearchController;
+class SearchViewState;
 
 // The program's name: the application's title, and the caption of the message of a failed load.
 inline constexpr QStringView kApplicationName = u"Кевортан";
@@ -87,6 +88,9 @@ protected:
 private:
     void createControls();
     void connectHandlers();
+    void connectSearch();
+    // Ends a search under way and gives the view back as it was before the search.
+    void stopSearch();
     void showPositionText();
     // Whether the user terms file can be rewritten now; see the definition.
     bool userTermsCanChange();
@@ -104,7 +108,9 @@ private:
     TTntStatusBar* TntStatusBar1; // panel 0 the position text, panel 1 the hint or the search's state
 
     lookup::IndexedDictionary m_dictionary;
-    lookup::SearchRun* m_search = nullptr; // the search under way, while one runs
+    SearchController* m_search;                    // the full-text search, running or not
+    std::unique_ptr<SearchViewState> m_searchView; // the view's state while a search fills it
+    std::optional<DrawingLock> m_searchLock;       // the view draws nothing until the search ends
     bool m_stayOnTop = false;
     bool m_isUnicodePlatform = true;
     QString m_uiFontName;

@@ -106,4 +106,5 @@ void TForm1::connectHandlers()
     connect(SpeedButton2, &QPushButton::clicked, this, guarded([this] { SpeedButton2Click(SpeedButton2); }));
     connect(b_add, &QPushButton::clicked, this, guarded([this] { b_addClick(b_add); }));
     connect(b_del, &QPushButton::clicked, this, guarded([this] { b_delClick(b_del); }));
+    connectSearch();
 }
