@@ -52,8 +52,9 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override;
 
     // QAccessibleTextInterface. Offsets out of the text are clamped where something changes, and
-    // answered with nothing (an empty text, -1 for the offsets) where something is asked; -1
-    // stands for the end of the text where Qt's own text interfaces take it so.
+    // answered with nothing (an empty text, -1 for the offsets) where something is asked. As
+    // assistive technology uses it, -1 stands for the end of the text in the offset asked about
+    // and in the end offset of text().
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
     int selectionCount() const override;
     void addSelection(int startOffset, int endOffset) override;
