@@ -12,7 +12,6 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include <memory>
 #include <utility>
 
 using namespace testfiles;
