@@ -387,13 +387,18 @@ int RichLayout::lineAt(const QTextLayout& layout, double y) const
     return line;
 }
 
-qsizetype RichLayout::positionAt(QPointF point)
+qsizetype RichLayout::pointedAt(QPointF point, bool character)
 {
     const int u = unitAtY(qint64(std::floor(point.y())));
     const QTextLayout& laid = layout(u);
     const QTextLine line = laid.lineAt(lineAt(laid, point.y() - top(u)));
     const Unit piece = unit(u);
-    const int offset = line.xToCursor(point.x() - kMargin, QTextLine::CursorBetweenCharacters);
+    const double x = point.x() - kMargin;
+    int offset = line.xToCursor(x, QTextLine::CursorBetweenCharacters);
+    // The nearest place between characters right of the point ends the character under it.
+    // (QTextLine::CursorOnCharacter answers by half a character off.)
+    if (character && offset > line.textStart() && line.cursorToX(offset) > x)
+        offset = laid.previousCursorPosition(offset);
     return m_text.paragraphStart(piece.paragraph) + piece.from + offset;
 }
 
@@ -414,6 +419,28 @@ QRectF RichLayout::caretRect(qsizetype position)
     const LinePlace place = linePlace(position);
     const QTextLine& line = place.line;
     return {kMargin + line.cursorToX(place.offset), double(top(place.unit)) + line.y(), 1.0, double(lineHeight(line))};
+}
+
+QRectF RichLayout::characterRect(qsizetype position)
+{
+    const LinePlace place = linePlace(position);
+    const QTextLayout& laid = layout(place.unit);
+    const QTextLine& line = place.line;
+    const double left = line.cursorToX(place.offset);
+    const bool inLine = place.offset < line.textStart() + line.textLength();
+    const double right = inLine ? line.cursorToX(laid.nextCursorPosition(place.offset))
+                                : left + QFontMetricsF(m_font).horizontalAdvance(u' ');
+    // Right-to-left text runs the other way.
+    return {kMargin + std::min(left, right), double(top(place.unit)) + line.y(), std::abs(right - left),
+            double(lineHeight(line))};
+}
+
+std::pair<qsizetype, qsizetype> RichLayout::lineSpan(qsizetype position)
+{
+    const LinePlace place = linePlace(position);
+    const Unit piece = unit(place.unit);
+    const qsizetype start = m_text.paragraphStart(piece.paragraph) + piece.from + place.line.textStart();
+    return {start, start + place.line.textLength()};
 }
 
 qint64 RichLayout::scrollY()

@@ -86,8 +86,18 @@ public:
     double twipsToPixels(int twips) const { return twips * m_dpiX / 1440.0; }
 
     // The document position nearest to a point, and the caret's rectangle at a position.
-    qsizetype positionAt(QPointF point);
+    qsizetype positionAt(QPointF point) { return pointedAt(point, false); }
     QRectF caretRect(qsizetype position);
+    // The document position of the character under a point, on the line nearest to it; past the
+    // end of a line, its end.
+    qsizetype characterAt(QPointF point) { return pointedAt(point, true); }
+    // The box of the character at a position (of a grapheme cluster, should it start there); at
+    // a break or the end of the text, a space's width at the end of the line.
+    QRectF characterRect(qsizetype position);
+    // The document positions where the line on the screen that holds a position starts and
+    // ends; a wrapped line ends after the spaces where it wraps, a paragraph's last line at its
+    // break.
+    std::pair<qsizetype, qsizetype> lineSpan(qsizetype position);
 
     // The view's place.
     qint64 scrollY();
@@ -153,6 +163,7 @@ private:
         QTextLine line;
     };
     LinePlace linePlace(qsizetype position);
+    qsizetype pointedAt(QPointF point, bool character);
 
     const RichText& m_text;
     bool m_configured = false;

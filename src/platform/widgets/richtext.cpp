@@ -74,14 +74,14 @@ qsizetype RichText::positionOf(qsizetype crlfPosition) const
            std::min(c - m_paragraphs[size_t(low)].textStart - 2 * qsizetype(low), paragraphLength(low));
 }
 
-QString RichText::text(qsizetype from, qsizetype to) const
+QString RichText::text(qsizetype from, qsizetype to, QStringView lineBreak) const
 {
     QString result;
     if (from >= to)
         return result;
     const int first = paragraphAt(from);
     const int last = paragraphAt(to);
-    result.reserve(to - from + (last - first));
+    result.reserve(to - from + (last - first) * (lineBreak.size() - 1));
     for (int p = first; p <= last; ++p) {
         const qsizetype start = paragraphStart(p);
         const qsizetype length = paragraphLength(p);
@@ -90,7 +90,7 @@ QString RichText::text(qsizetype from, qsizetype to) const
         if (a < b)
             result += paragraphText(p).sliced(a, b - a);
         if (p < last && to > start + length)
-            result += QLatin1StringView("\r\n");
+            result += lineBreak;
     }
     return result;
 }

@@ -84,8 +84,9 @@ public:
     qsizetype positionOf(qsizetype crlfPosition) const;
     qsizetype crlfLength() const { return m_length + 2 * (qsizetype(paragraphCount()) - 1); }
 
-    // The text between two document positions, with CR LF for each break.
-    QString text(qsizetype from, qsizetype to) const;
+    // The text between two document positions, with a line break (CR LF unless told otherwise)
+    // for each break.
+    QString text(qsizetype from, qsizetype to, QStringView lineBreak = u"\r\n") const;
 
     // Appends text at the end of the last paragraph: CR LF, a lone CR and a lone LF each start a
     // new paragraph, which takes the paragraph format of the last one. The characters and breaks

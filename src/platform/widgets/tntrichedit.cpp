@@ -1,5 +1,7 @@
 #include "platform/widgets/tntrichedit.h"
 
+#include "platform/widgets/richeditaccessible.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 TTntRichEdit::TTntRichEdit(QWidget* parent) : QAbstractScrollArea(parent), m_layout(m_text)
 {
@@ -17,6 +20,7 @@ TTntRichEdit::TTntRichEdit(QWidget* parent) : QAbstractScrollArea(parent), m_lay
     verticalScrollBar()->setSingleStep(20);
     horizontalScrollBar()->setSingleStep(20);
     setWordWrap(true);
+    RichEditAccessible::install();
 }
 
 TTntRichEdit::~TTntRichEdit() = default;
@@ -24,6 +28,13 @@ TTntRichEdit::~TTntRichEdit() = default;
 // Changes.
 
 void TTntRichEdit::Clear()
+{
+    const auto change = RichEditAccessible::textChanging(*this, 0);
+    clearContent();
+    RichEditAccessible::textChanged(*this, change);
+}
+
+void TTntRichEdit::clearContent()
 {
     m_text.clear();
     m_layout.reset();
@@ -35,10 +46,12 @@ void TTntRichEdit::Clear()
 
 void TTntRichEdit::setText(QStringView text)
 {
-    Clear();
+    const auto change = RichEditAccessible::textChanging(*this, 0);
+    clearContent();
     m_text.append(text, RichText::Format{});
     m_layout.textChanged(0);
     m_revealPending = true;
+    RichEditAccessible::textChanged(*this, change);
 }
 
 QString TTntRichEdit::Text() const
@@ -59,6 +72,7 @@ int TTntRichEdit::LinesCount() const
 
 void TTntRichEdit::appendLine(QStringView line, const RichText::Format& format, const RichText::Paragraph* style)
 {
+    const auto change = RichEditAccessible::textChanging(*this, m_text.endPosition());
     const int last = m_text.paragraphCount() - 1;
     // Into an empty view, or after a break: the line and a break; else a break and the line.
     const bool fill = m_text.endsWithBreak() || m_text.endPosition() == 0;
@@ -79,6 +93,7 @@ void TTntRichEdit::appendLine(QStringView line, const RichText::Format& format, 
     m_insertion = format;
     m_revealPending = true;
     viewport()->update();
+    RichEditAccessible::textChanged(*this, change);
 }
 
 void TTntRichEdit::LinesAdd(QStringView line)
@@ -116,11 +131,12 @@ void TTntRichEdit::select(qsizetype anchor, qsizetype position)
     m_revealPending = true;
     if (anchor == m_anchor && position == m_position)
         return;
-    m_anchor = anchor;
-    m_position = position;
+    const qsizetype oldAnchor = std::exchange(m_anchor, anchor);
+    const qsizetype oldPosition = std::exchange(m_position, position);
     m_insertion.reset();
     m_preferredX = -1;
     viewport()->update();
+    RichEditAccessible::selectionChanged(*this, oldAnchor, oldPosition);
 }
 
 int TTntRichEdit::selStart() const
@@ -277,10 +293,15 @@ void TTntRichEdit::sync()
 
 void TTntRichEdit::revealCaret()
 {
-    m_layout.reveal(m_position);
+    reveal(m_position);
+}
+
+void TTntRichEdit::reveal(qsizetype position)
+{
+    m_layout.reveal(position);
     if (m_wrap)
         return;
-    const QRectF caret = m_layout.caretRect(m_position);
+    const QRectF caret = m_layout.caretRect(position);
     QScrollBar* bar = horizontalScrollBar();
     updateScrollBars();
     if (caret.left() < bar->value())

@@ -33,6 +33,9 @@
 // system highlight colour, callers pass QPalette::Highlight of the application palette as it
 // is at that moment. setSelAutoColor() gives text the automatic window-text colour, which
 // follows the palette (QPalette::Text) whenever it changes.
+//
+// Assistive technology reads the view through RichEditAccessible, which the view tells about
+// every change of its text, caret and selection while someone listens.
 class TTntRichEdit : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -178,6 +181,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    friend class RichEditAccessible;
+
     enum class Move
     {
         NextChar,
@@ -194,6 +199,8 @@ private:
         EndOfDocument,
     };
 
+    // Empties the view, as Clear() does, without telling anyone.
+    void clearContent();
     // Settles what waited for painting to resume, when it has.
     void sync();
     void relayout();
@@ -210,6 +217,8 @@ private:
     qsizetype positionAt(QPoint viewportPoint);
     qsizetype moved(Move move);
     void revealCaret();
+    // Scrolls as little as shows a document position, across as well with word wrap off.
+    void reveal(qsizetype position);
 
     RichText m_text;
     RichLayout m_layout;
