@@ -20,6 +20,7 @@
 #include "platform/widgets/tntrichedit.h"
 #include "ui/BilimorU.h"
 #include "ui/entryview.h"
+#include "ui/searchcontroller.h"
 #include "ui/searchview.h"
 
 #include <QApplication>
@@ -122,9 +123,11 @@ int main(int argc, char* argv[])
         form.waitForLookupIndexes();
         for (qsizetype t = 0; t < kTexts.size(); ++t) {
             TntEdit1->setText(kTexts[t]);
+            const SearchController& search = *form.findChild<SearchController*>();
             QElapsedTimer timer;
             timer.start();
             form.SpeedButton2Click(SpeedButton2);
+            benchutil::runUntil([&] { return !search.isRunning(); });
             QCoreApplication::processEvents(); // the first paint of the results
             const double ours = timer.nsecsElapsed() / 1e6;
             const double sdcv = benchutil::timeCommand(
@@ -206,12 +209,17 @@ int main(int argc, char* argv[])
                 ++ticks;
             });
             TntEdit1->setText(text);
-            const int dispatchedBefore = application::processMessagesCount();
+            const SearchController& search = *form.findChild<SearchController*>();
+            int progressShown = 0;
+            const QMetaObject::Connection counting =
+                QObject::connect(&search, &SearchController::progressed, [&] { ++progressShown; });
             QElapsedTimer timer;
             timer.start();
             sinceTick.start();
             tick.start();
             form.SpeedButton2Click(SpeedButton2);
+            benchutil::runUntil([&] { return !search.isRunning(); });
+            QObject::disconnect(counting);
             QElapsedTimer painting;
             painting.start();
             QCoreApplication::processEvents(); // the first paint of the results
@@ -244,8 +252,8 @@ int main(int argc, char* argv[])
                 "%s: %.0f ms, progress shown %d times, events handled %d times, longest wait "
                 "for events %.0f ms (%s), the first paint %.0f ms; scrolling to line %d of %d and back, slowest "
                 "frame %.1f ms\n",
-                qPrintable(TntStatusBar1->panelText(1)), total, application::processMessagesCount() - dispatchedBefore,
-                ticks, longestWait, qPrintable(longestAt), firstPaint, lastTop, perevod->LinesCount(), slowest);
+                qPrintable(TntStatusBar1->panelText(1)), total, progressShown, ticks, longestWait,
+                qPrintable(longestAt), firstPaint, lastTop, perevod->LinesCount(), slowest);
             out.flush();
             ok = ok && longestWait <= 50 && slowest <= 50;
         }

@@ -38,6 +38,7 @@ int main(int argc, char* argv[])
         creation = timer.nsecsElapsed() / 1e6;
         return window;
     });
+    benchutil::runUntil([&] { return form->isVisible(); });
     QCoreApplication::processEvents();
     const double shown = sinceStart.nsecsElapsed() / 1e6 - generated;
 

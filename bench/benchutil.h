@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -91,6 +93,13 @@ inline double timeCommand(const QString& program, const QStringList& args, const
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
     return median(times);
+}
+
+// Handles events as the program's own loop does until done() holds.
+inline void runUntil(const std::function<bool()>& done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 } // namespace benchutil

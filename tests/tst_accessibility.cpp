@@ -368,6 +368,7 @@ void TestAccessibility::searchResultsInTheMainWindow()
     EventRecorder recorder(view);
     ui().TntEdit1->setText(u"мыйзам"_qs);
     QTest::mouseClick(ui().SpeedButton2, Qt::LeftButton);
+    QVERIFY(waitForSearch(*m_form));
     const QString expected = u"Закон\nмыйзам\nзакон\n \nКонституция\nнегизги мыйзам\n \n"_qs;
     QCOMPARE(textOf(view)->text(0, -1), expected);
     QCOMPARE(recorder.told, expected);

@@ -115,8 +115,14 @@ void TestStartup::waitForSplash()
     QFETCH(QList<quint32>, ticks);
     QFETCH(int, reads);
     ScriptedTicks source(ticks);
-    ::waitForSplash(start);
+    QWidget window;
+    auto splash = std::make_unique<TForm3>();
+    splash->showAsSplash();
+    new SplashWait(std::move(splash), start, window);
+    QVERIFY(!window.isVisible());
+    QTRY_VERIFY(window.isVisible());
     QCOMPARE(source.reads, reads);
+    QVERIFY(!splashExists());
 }
 
 void TestStartup::splashThenMainWindow()
@@ -144,6 +150,7 @@ void TestStartup::splashThenMainWindow()
         return window;
     });
     QVERIFY(form);
+    QTRY_VERIFY(form->isVisible());
     QCOMPARE(splashUpAtEachRead, (QList<bool>{true, true, true, true}));
     QVERIFY(!splashExists()); // freed
     QVERIFY(form->isVisible());
@@ -192,8 +199,8 @@ void TestStartup::clicksOnTheSplash()
         created = window.get();
         return window;
     });
+    QTRY_VERIFY(form->isVisible());
     QCOMPARE(ticks.reads, 5);
-    QVERIFY(form->isVisible());
 }
 
 void TestStartup::failedCreation()
@@ -220,6 +227,7 @@ void TestStartup::applicationName()
     NameAtFirstWindow watch;
     const auto form = startBilimor([&] { return std::make_unique<TForm1>(dir.path()); });
     QVERIFY(form);
+    QTRY_VERIFY(form->isVisible());
     QCOMPARE(watch.name, u"Кевортан"_qs);
     QCOMPARE(QCoreApplication::applicationName(), u"Кевортан"_qs);
     QCOMPARE(QGuiApplication::applicationDisplayName(), u"Кевортан"_qs);

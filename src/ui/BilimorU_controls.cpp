@@ -67,8 +67,10 @@ void TForm1::createControls()
 
     vords = new TTntListBox(TntSplitter1);
     vords->setObjectName(QStringLiteral("vords"));
+    vords->setAccessibleName(QStringLiteral("Термины"));
     perevod = new TTntRichEdit(TntSplitter1);
     perevod->setObjectName(QStringLiteral("perevod"));
+    perevod->setAccessibleName(QStringLiteral("Перевод"));
     QPalette menuColour = perevod->palette();
     menuColour.setColor(QPalette::Base, palette().color(QPalette::Window)); // the colour of menus
     perevod->setPalette(menuColour);

@@ -7,28 +7,34 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QTimer>
 
 namespace {
 
-constexpr int kPollMilliseconds = 10;
+// The longest the wait goes without reading the tick count again.
+constexpr quint32 kCheckMilliseconds = 100;
 
 } // namespace
 
-void waitForSplash(quint32 start)
+SplashWait::SplashWait(std::unique_ptr<TForm3> splash, quint32 start, QWidget& window)
+    : QObject(&window), m_splash(std::move(splash)), m_start(start), m_window(window)
 {
-    QTimer wake;
-    wake.setSingleShot(true);
-    for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        const quint32 elapsed = application::GetTickCount() - start;
-        if (elapsed > kSplashMilliseconds)
-            break;
-        // Sleep until an event comes or a short while has passed.
-        wake.start(static_cast<int>(std::min<quint32>(kPollMilliseconds, kSplashMilliseconds + 1 - elapsed)));
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &SplashWait::check);
+    m_timer.start(0);
+}
+
+SplashWait::~SplashWait() = default;
+
+void SplashWait::check()
+{
+    const quint32 elapsed = application::GetTickCount() - m_start;
+    if (elapsed <= kSplashMilliseconds) {
+        m_timer.start(static_cast<int>(std::min(kCheckMilliseconds, kSplashMilliseconds + 1 - elapsed)));
+        return;
     }
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    m_splash.reset();
+    m_window.show();
+    deleteLater();
 }
 
 std::unique_ptr<TForm1> startBilimor(const std::function<std::unique_ptr<TForm1>()>& createMainWindow)
@@ -57,8 +63,7 @@ std::unique_ptr<TForm1> startBilimor(const std::function<std::unique_ptr<TForm1>
         return nullptr;
     }
 
-    waitForSplash(start);
-    splash.reset();
-    form->show();
+    // The window owns the wait, which shows it when the time has come.
+    new SplashWait(std::move(splash), start, *form);
     return form;
 }

@@ -14,7 +14,6 @@ namespace {
 QString g_title;
 TCursor g_cursor = TCursor::crDefault;
 std::optional<QStringList> g_fontFamilies;
-int g_processMessagesCount = 0;
 
 } // namespace
 
@@ -63,17 +62,6 @@ bool hasFontFamily(const QString& family)
 void overrideFontFamilies(std::optional<QStringList> families)
 {
     g_fontFamilies = std::move(families);
-}
-
-void processMessages()
-{
-    ++g_processMessagesCount;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-int processMessagesCount()
-{
-    return g_processMessagesCount;
 }
 
 void reportError(const std::exception& error)

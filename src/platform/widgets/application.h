@@ -45,11 +45,6 @@ bool hasFontFamily(const QString& family);
 // Seam for tests: the families to report instead of the installed ones; no value restores them.
 void overrideFontFamilies(std::optional<QStringList> families);
 
-// Handles every pending event of all windows once, then returns.
-void processMessages();
-// How many times processMessages() has run, for tests.
-int processMessagesCount();
-
 // The default error report: an error that leaves an event handler is shown in a message box
 // with its text, and the program goes on.
 void reportError(const std::exception& error);
