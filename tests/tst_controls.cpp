@@ -97,6 +97,9 @@ private Q_SLOTS:
     void memoLines_data();
     void memoLines();
     void statusBarPanels();
+    void statusBarShowsEveryPosition_data();
+    void statusBarShowsEveryPosition();
+    void progressBarPaintsEachValueWhole();
     void labelTextIsPlain();
     void speedButtonLatches();
     void cancelButtonTakesEsc();
@@ -330,8 +333,9 @@ void TestControls::statusBarPanels()
     bar.setPanelText(0, u"Термин 64487, всего 1000000"_qs);
     const int textWidth = bar.fontMetrics().horizontalAdvance(bar.panelText(0));
     QVERIFY2(textWidth + 7 > 186, "the text must not fit in the given width for this check");
-    QCOMPARE(bar.panelWidth(0), textWidth + 7); // the frame and the space beside the text
-    QCOMPARE(bar.panelRect(1), QRect(textWidth + 7, 0, 655 - textWidth - 7, 19));
+    QVERIFY(bar.panelWidth(0) >= textWidth + 7); // the frame and the space beside the text
+    QVERIFY(bar.panelWidth(0) <= textWidth + 8);
+    QCOMPARE(bar.panelRect(1), QRect(bar.panelWidth(0), 0, 655 - bar.panelWidth(0), 19));
     bar.setPanelText(0, u"Термин 1, всего 2"_qs);
     QCOMPARE(bar.panelWidth(0), 186);
     bar.setPanelText(0, QString());
@@ -342,14 +346,74 @@ void TestControls::statusBarPanels()
     QFont larger = bar.font();
     larger.setPointSize(larger.pointSize() * 2);
     bar.setFont(larger);
-    QCOMPARE(bar.panelWidth(0), bar.fontMetrics().horizontalAdvance(bar.panelText(0)) + 7);
+    QVERIFY(bar.panelWidth(0) >= bar.fontMetrics().horizontalAdvance(bar.panelText(0)) + 7);
+    QCOMPARE(bar.shownText(0), bar.panelText(0));
 
     // A text set on the last panel counts once another panel follows it.
     TTntStatusBar grown;
     grown.setPanelWidths({50});
     grown.setPanelText(0, u"Термин 64487, всего 1000000"_qs);
     grown.setPanelWidths({50, 50});
-    QCOMPARE(grown.panelWidth(0), grown.fontMetrics().horizontalAdvance(grown.panelText(0)) + 7);
+    QVERIFY(grown.panelWidth(0) >= grown.fontMetrics().horizontalAdvance(grown.panelText(0)) + 7);
+    QCOMPARE(grown.shownText(0), grown.panelText(0));
+}
+
+void TestControls::statusBarShowsEveryPosition_data()
+{
+    QTest::addColumn<int>("pixelSize");
+    for (const int size : {11, 12, 13, 15})
+        QTest::addRow("%d px", size) << size;
+}
+
+void TestControls::statusBarShowsEveryPosition()
+{
+    // Whatever the digits, the position text is shown whole: measured in whole pixels rounded
+    // to the nearest, some numbers came out a fraction of a pixel short and were cut.
+    QFETCH(int, pixelSize);
+    TTntStatusBar bar;
+    QFont font = bar.font();
+    font.setPixelSize(pixelSize);
+    bar.setFont(font);
+    bar.setPanelWidths({186, 50});
+    bar.resize(655, 19);
+    QList<int> positions{20, 36, 21427, 999983};
+    for (int p = 0; p <= 2000; ++p)
+        positions.append(p * 499 + 1);
+    for (const int position : std::as_const(positions)) {
+        const QString text = u"Термин %1, всего 1000001"_qs.arg(position);
+        bar.setPanelText(0, text);
+        QCOMPARE(bar.shownText(0), text);
+    }
+}
+
+void TestControls::progressBarPaintsEachValueWhole()
+{
+    // A neighbour's repaint that reaches one column of the bar paints that column only; the next
+    // value must still be painted across the bar.
+    QWidget window;
+    window.resize(300, 40);
+    TProgressBar bar(&window);
+    bar.setGeometry(1, 2, 219, 17);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    struct PaintRecorder : QObject
+    {
+        QList<QRect> painted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted.append(static_cast<QPaintEvent*>(event)->rect());
+            return false;
+        }
+    } recorder;
+    bar.installEventFilter(&recorder);
+    for (int value = 1; value <= 3; ++value) {
+        window.repaint(QRect(219, 0, 1, 40)); // the bar's last column
+        recorder.painted.clear();
+        bar.setValue(value);
+        QCoreApplication::processEvents();
+        QVERIFY2(recorder.painted.contains(bar.rect()), qPrintable(QString::number(value)));
+    }
 }
 
 void TestControls::labelTextIsPlain()

@@ -6,6 +6,7 @@
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <cmath>
 
 // ---------------------------------------------------------------------------------------------
 // TTntStatusBar
@@ -33,7 +34,7 @@ void TTntStatusBar::setPanelText(int i, const QString& text)
     // for the last panel, whose width does not depend on it.
     const int widthBefore = panelWidth(i);
     m_panels[i].text = text;
-    m_panels[i].textWidth = i == m_panels.size() - 1 || text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(text);
+    m_panels[i].textWidth = i == m_panels.size() - 1 || text.isEmpty() ? 0 : textWidthOf(text);
     if (panelWidth(i) == widthBefore)
         update(panelRect(i));
     else
@@ -64,9 +65,29 @@ void TTntStatusBar::measureTexts()
 {
     for (qsizetype i = 0; i < m_panels.size(); ++i) {
         Panel& panel = m_panels[i];
-        panel.textWidth =
-            i == m_panels.size() - 1 || panel.text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(panel.text);
+        panel.textWidth = i == m_panels.size() - 1 || panel.text.isEmpty() ? 0 : textWidthOf(panel.text);
     }
+}
+
+int TTntStatusBar::textWidthOf(const QString& text) const
+{
+    // The whole-pixel advance of the text is rounded, down as often as up: a text measured so
+    // would be cut short by a fraction of a pixel for some numbers and not for others.
+    return static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text)));
+}
+
+QRect TTntStatusBar::textRect(int i) const
+{
+    return panelRect(i).adjusted(0, 2, -2, 0).adjusted(3, 0, -2, 0);
+}
+
+QString TTntStatusBar::shownText(int i) const
+{
+    const QString& text = m_panels.value(i).text;
+    const qreal room = textRect(i).width();
+    if (QFontMetricsF(font()).horizontalAdvance(text) <= room)
+        return text;
+    return QFontMetricsF(font()).elidedText(text, Qt::ElideRight, room);
 }
 
 QRect TTntStatusBar::panelRect(int i) const
@@ -99,12 +120,9 @@ void TTntStatusBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     for (int i = 0; i < m_panels.size(); ++i) {
-        const QRect rect = panelRect(i).adjusted(0, 2, -2, 0);
-        qDrawShadePanel(&painter, rect, palette(), true, 1);
-        const QRect textRect = rect.adjusted(3, 0, -2, 0);
+        qDrawShadePanel(&painter, panelRect(i).adjusted(0, 2, -2, 0), palette(), true, 1);
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                         fontMetrics().elidedText(m_panels[i].text, Qt::ElideRight, textRect.width()));
+        painter.drawText(textRect(i), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shownText(i));
     }
 }
 

@@ -35,6 +35,8 @@ public:
     int panelCount() const { return static_cast<int>(m_panels.size()); }
     QString panelText(int i) const { return m_panels.value(i).text; }
     void setPanelText(int i, const QString& text);
+    // The text as panel i shows it: whole, or cut short with "…" in a last panel too narrow.
+    QString shownText(int i) const;
     int panelWidth(int i) const;
     QRect panelRect(int i) const;
 
@@ -53,6 +55,10 @@ private:
     };
     // The width of panel i, the last one aside.
     int fittedWidth(int i) const;
+    // The room a text takes in the current font, in whole pixels and never less than it needs.
+    int textWidthOf(const QString& text) const;
+    // Where panel i's text is painted.
+    QRect textRect(int i) const;
     // Measures the texts again: the panels, or the font, have changed.
     void measureTexts();
 
@@ -202,6 +208,11 @@ public:
         setRange(0, 100);
         setValue(0);
         setTextVisible(false);
+        // Each new value is painted across the whole bar. The bar of Qt repaints itself only when
+        // its value has moved some pixels since it was last painted, and takes any paint for
+        // that, also one of a single column that a neighbour's repaint reaches: a status bar that
+        // repaints the panel beside it at every hit kept the fill from ever showing.
+        connect(this, &QProgressBar::valueChanged, this, [this] { update(); });
     }
 };
 
