@@ -60,6 +60,8 @@ private Q_SLOTS:
     void entryLayout();
     void clickCopiesTermWithoutLookup();
     void arrowKeysShowEachEntry();
+    void listKeysInTheEdit_data();
+    void listKeysInTheEdit();
     void clickOnTheSelectedTerm_data();
     void clickOnTheSelectedTerm();
     void typing_data();
@@ -189,6 +191,44 @@ void TestLookupWindow::arrowKeysShowEachEntry()
         QCOMPARE(ui().TntEdit1->Text(), list.item(i));
         QVERIFY(ui().perevod->Text().startsWith(list.item(i) + u"  -"));
     }
+}
+
+void TestLookupWindow::listKeysInTheEdit_data()
+{
+    // Typed text, then keys pressed in the edit: the item they select, counted from the list's top
+    // row after typing when nothing was selected, else from the selection.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("fromTop"); // -1: nothing moves
+    QTest::addRow("down from no selection takes the top row") << u"аб"_qs << QList<int>{Qt::Key_Down} << 0;
+    QTest::addRow("enter from no selection takes the top row") << u"аб"_qs << QList<int>{Qt::Key_Return} << 0;
+    QTest::addRow("down, down, up") << u"аб"_qs << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}
+                                    << 1;
+    QTest::addRow("page down") << u"аб"_qs << QList<int>{Qt::Key_Down, Qt::Key_PageDown} << -2;
+    QTest::addRow("enter with a selection moves nothing")
+        << u"аб"_qs << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter} << 1;
+}
+
+void TestLookupWindow::listKeysInTheEdit()
+{
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, fromTop);
+    TTntListBox& list = *ui().vords;
+    type(typed);
+    QCOMPARE(list.ItemIndex(), -1);
+    const int top = list.topIndex();
+    for (const int key : std::as_const(keys))
+        QTest::keyClick(ui().TntEdit1, Qt::Key(key));
+    int expected = top + fromTop;
+    if (fromTop == -2) {
+        // A page on from the top row: as many items as the list shows, less one.
+        expected = top + std::max(list.viewport()->height() / list.sizeHintForRow(0) - 1, 1);
+    }
+    QCOMPARE(list.ItemIndex(), expected);
+    QCOMPARE(ui().TntEdit1->Text(), list.item(expected)); // as when the item is picked
+    QVERIFY(ui().perevod->Text().startsWith(list.item(expected) + u"  -"));
+    QCOMPARE(QApplication::focusWidget(), ui().TntEdit1);
 }
 
 void TestLookupWindow::clickOnTheSelectedTerm_data()

@@ -347,6 +347,15 @@ void TestMainWindow::stayOnTop()
     QVERIFY(!controlsOf(form).b_on->down());
     QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QTRY_VERIFY(form.isVisible());
+
+    // The keyboard stays where it was, in the edit, both ways.
+    controlsOf(form).TntEdit1->setFocus();
+    QCOMPARE(form.focusWidget(), controlsOf(form).TntEdit1);
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(controlsOf(form).b_on, Qt::LeftButton);
+        QTRY_VERIFY(form.isVisible());
+        QCOMPARE(form.focusWidget(), controlsOf(form).TntEdit1);
+    }
 }
 
 void TestMainWindow::resizeKeepsButtonsAtTheRight()

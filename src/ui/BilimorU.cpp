@@ -22,6 +22,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QScopedValueRollback>
 
 namespace {
@@ -122,8 +124,11 @@ void TForm1::b_onClick(QObject*)
 {
     m_stayOnTop = !m_stayOnTop;
     b_on->setDown(m_stayOnTop);
-    // Changing the flag recreates the native window; it keeps its place and comes back as it was.
+    // Changing the flag recreates the native window; it keeps its place and comes back as it was,
+    // with the keyboard where it was.
     const bool visible = isVisible();
+    const bool active = isActiveWindow();
+    const QPointer<QWidget> focused = focusWidget();
     const QRect place = geometry();
     setWindowFlag(Qt::WindowStaysOnTopHint, m_stayOnTop);
     setGeometry(place);
@@ -131,6 +136,10 @@ void TForm1::b_onClick(QObject*)
         setAttribute(Qt::WA_ShowWithoutActivating, m_stayOnTop);
         show();
         setAttribute(Qt::WA_ShowWithoutActivating, false);
+        if (active)
+            activateWindow();
+        if (focused)
+            focused->setFocus();
     }
 }
 
@@ -162,6 +171,24 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     stopSearch(); // a search under way stops with the program
     QWidget::closeEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // The keys that move through a list move the list's selection from the lookup edit, and the
+    // entry is shown as when the user picks it there; the edit keeps the keyboard.
+    if (watched == TntEdit1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (const int item = vords->itemForEditKey(key->key()); item != -1 && modifiers == Qt::NoModifier) {
+            application::guarded([this, item] {
+                vords->setItemIndex(item);
+                vordsDblClick(vords);
+            })();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::TntBitBtn1Click(QObject*)

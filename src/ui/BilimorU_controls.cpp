@@ -109,4 +109,5 @@ void TForm1::connectHandlers()
     connect(b_add, &QPushButton::clicked, this, guarded([this] { b_addClick(b_add); }));
     connect(b_del, &QPushButton::clicked, this, guarded([this] { b_delClick(b_del); }));
     connectSearch();
+    TntEdit1->installEventFilter(this);
 }

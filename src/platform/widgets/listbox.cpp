@@ -133,6 +133,31 @@ void TTntListBox::setItemIndex(int index)
     scrollTo(item, QAbstractItemView::EnsureVisible);
 }
 
+int TTntListBox::itemForEditKey(int key) const
+{
+    static constexpr int kKeys[] = {Qt::Key_Down,   Qt::Key_Up,     Qt::Key_PageDown,
+                                    Qt::Key_PageUp, Qt::Key_Return, Qt::Key_Enter};
+    if (count() == 0 || std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
+        return -1;
+    const int selected = ItemIndex();
+    if (selected == -1)
+        return std::max(topIndex(), 0);
+    const int rowHeight = std::max(sizeHintForRow(0), 1);
+    const int page = std::max(viewport()->height() / rowHeight - 1, 1);
+    switch (key) {
+    case Qt::Key_Down:
+        return std::min(selected + 1, count() - 1);
+    case Qt::Key_Up:
+        return std::max(selected - 1, 0);
+    case Qt::Key_PageDown:
+        return std::min(selected + page, count() - 1);
+    case Qt::Key_PageUp:
+        return std::max(selected - page, 0);
+    default:
+        return -1; // Enter with an item selected
+    }
+}
+
 int TTntListBox::topIndex() const
 {
     return indexAt(QPoint(0, 0)).row();

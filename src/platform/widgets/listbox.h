@@ -52,6 +52,12 @@ public:
     int topIndex() const;
     void setTopIndex(int index);
 
+    // The item that a key pressed in the lookup edit selects, as a dictionary's users expect:
+    // Down and Up the next and the previous item, Page Down and Page Up one page on, Enter the
+    // top row; from no selection, each of them selects the top row. -1 when the key moves
+    // nothing (Enter with an item selected, any other key, an empty list).
+    int itemForEditKey(int key) const;
+
 Q_SIGNALS:
     void OnClick();
     void OnDblClick();
