@@ -115,13 +115,15 @@ void TestTermWindow::dialogLayout()
         QString font;
         bool tabOrder = false;
         bool escCloses = false;
+        Qt::WindowFlags flags;
     } seen;
     runAdd([&](TForm2& d) {
         d.activateWindow(); // shortcuts such as Esc work in the active window
         QTRY_COMPARE(QApplication::activeWindow(), &d);
         seen.caption = d.windowTitle();
         seen.size = d.size();
-        seen.place = d.pos();
+        seen.place = d.geometry().center();
+        seen.flags = d.windowFlags();
         for (QWidget* w :
              std::initializer_list<QWidget*>{d.TntLabel1, d.TntEdit1, d.TntLabel2, d.TntMemo1, d.Button1, d.Button2})
             seen.bounds.append(w->geometry());
@@ -138,14 +140,22 @@ void TestTermWindow::dialogLayout()
         seen.escCloses = !d.isVisible();
     });
     QCOMPARE(seen.caption, u"Добавление термина/Термин кошуу"_qs);
-    QCOMPARE(seen.size, QSize(326, 205));
-    QCOMPARE(seen.place, QPoint(388, 236));
+    // As designed, or wider where the caption would not fit its bar, the fields and the buttons
+    // following the right edge.
+    QCOMPARE(seen.size.height(), 205);
+    QVERIFY(seen.size.width() >= 326);
+    const int extra = seen.size.width() - 326;
+    // Over the middle of the main window, with a caption bar that holds only the close box.
+    QVERIFY((seen.place - m_form->geometry().center()).manhattanLength() <= 8); // frames aside
+    QVERIFY(seen.flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!seen.flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!seen.flags.testFlag(Qt::WindowMaximizeButtonHint));
     // The labels take the size of their text from their places.
     QCOMPARE(seen.bounds.at(0).topLeft(), QPoint(5, 2));
     QCOMPARE(seen.bounds.at(2).topLeft(), QPoint(5, 50));
-    QCOMPARE(
-        seen.bounds.mid(1, 1) + seen.bounds.mid(3),
-        (QList<QRect>{QRect(5, 18, 313, 21), QRect(5, 66, 313, 89), QRect(120, 168, 75, 25), QRect(240, 168, 75, 25)}));
+    QCOMPARE(seen.bounds.mid(1, 1) + seen.bounds.mid(3),
+             (QList<QRect>{QRect(5, 18, 313 + extra, 21), QRect(5, 66, 313 + extra, 89),
+                           QRect(120 + extra, 168, 75, 25), QRect(240 + extra, 168, 75, 25)}));
     QCOMPARE(seen.font, m_form->UIFontName());
     QVERIFY(seen.tabOrder);
     QVERIFY(seen.escCloses);

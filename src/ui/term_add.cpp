@@ -5,6 +5,8 @@
 #include "platform/widgets/messagebox.h"
 #include "userterms/userterms.h"
 
+#include <QApplication>
+
 TForm2::TForm2(QWidget* parent, Context context) : TForm(parent), m_context(std::move(context))
 {
     setObjectName(QStringLiteral("Form2"));
@@ -28,11 +30,33 @@ TForm2::TForm2(QWidget* parent, Context context) : TForm(parent), m_context(std:
     setTabOrder(TntMemo1, Button1);
     setTabOrder(Button1, Button2);
     TntEdit1->setFocus();
-    move(388, 236); // where the dialog was designed to open
+    fitTitle();
+    // Over the main window, wherever the screen puts that.
+    if (parent)
+        move(parent->window()->geometry().center() - rect().center());
 
     using application::guarded;
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(Button1); }));
     connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(Button2); }));
+}
+
+void TForm2::fitTitle()
+{
+    // The caption bar holds the icon and the close box beside the caption, in a bold face of about
+    // the window's own: where the caption is wider than the bar leaves it, the dialog grows, the
+    // fields with it and the buttons along its right edge.
+    constexpr int kCaptionBarExtras = 96;
+    QFont captionFont = QApplication::font();
+    captionFont.setBold(true);
+    const int needed = QFontMetrics(captionFont).horizontalAdvance(windowTitle()) + kCaptionBarExtras;
+    const int extra = needed - width();
+    if (extra <= 0)
+        return;
+    setFixedSize(width() + extra, height());
+    for (QWidget* field : {static_cast<QWidget*>(TntEdit1), static_cast<QWidget*>(TntMemo1)})
+        field->resize(field->width() + extra, field->height());
+    for (QWidget* button : {Button1, Button2})
+        button->move(button->x() + extra, button->y());
 }
 
 void TForm2::Button1Click(QObject*)

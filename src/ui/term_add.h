@@ -39,5 +39,8 @@ public:
     TButton* Button2;     // Закрыть, the cancel button
 
 private:
+    // Widens the dialog where its caption would not fit the caption bar.
+    void fitTitle();
+
     Context m_context;
 };

@@ -260,7 +260,10 @@ TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
 // TForm
 
 TForm::TForm(QWidget* parent) : QDialog(parent)
-{}
+{
+    // A dialog frame: the caption and the close box, and no buttons to minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}
 
 int TForm::ShowModal()
 {
