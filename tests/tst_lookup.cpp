@@ -83,6 +83,8 @@ private Q_SLOTS:
     void sweptSearchAgreesWithOneByOne();
     void searchRefusal_data();
     void searchRefusal();
+    void whereTheListGoes_data();
+    void whereTheListGoes();
     void searchRunSteps_data();
     void searchRunSteps();
     void searchRunCancelled();
@@ -378,6 +380,38 @@ Stepped stepThrough(lookup::SearchRun& run, const std::function<void(int)>& onPr
 }
 
 } // namespace
+
+void TestLookup::whereTheListGoes_data()
+{
+    // One rule for the window and for the command line that prints where the list goes.
+    using Step = lookup::Result::Step;
+    constexpr int keep = lookup::Result::kKeep;
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("exact");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("top");
+    QTest::addRow("empty text: nothing moves") << int(Step::Unchanged) << -1 << false << keep << keep;
+    QTest::addRow("whole term, two rows above it") << int(Step::WholeTerm) << 7 << false << 7 << 5;
+    QTest::addRow("whole term near the top") << int(Step::WholeTerm) << 2 << false << 2 << keep;
+    QTest::addRow("no term of the letter") << int(Step::NoSection) << -1 << false << -1 << keep;
+    QTest::addRow("one letter: the section on top") << int(Step::OneLetter) << 40 << false << keep << 40;
+    QTest::addRow("narrowed to a term") << int(Step::Narrowed) << 12 << true << 12 << 10;
+    QTest::addRow("narrowed to a term at the top") << int(Step::Narrowed) << 1 << true << 1 << keep;
+    QTest::addRow("narrowed, no term") << int(Step::Narrowed) << 12 << false << -1 << 12;
+}
+
+void TestLookup::whereTheListGoes()
+{
+    QFETCH(int, step);
+    QFETCH(int, index);
+    QFETCH(bool, exact);
+    QFETCH(int, selected);
+    QFETCH(int, top);
+    const lookup::Result result{lookup::Result::Step(step), index, exact};
+    QCOMPARE(result.selectedRow(), selected);
+    QCOMPARE(result.topRow(), top);
+}
 
 void TestLookup::searchRunSteps_data()
 {

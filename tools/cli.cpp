@@ -231,24 +231,17 @@ int lookUpEntry(const QStringList& args, const Context& context)
     const lookup::Result result =
         lookup::lookUp(args.at(1), store.TermList(), store.letterSections(),
                        [&store](QStringView text) { return ExactSearchIndex::findByScan(store.TermList(), text); });
-    using Step = lookup::Result::Step;
-    const bool selected = result.step == Step::WholeTerm || (result.step == Step::Narrowed && result.exact);
-    if (selected)
-        printEntry(store, result.index, out);
+    // Nothing was selected before, so a selection that stays is none; the list was at its first row.
+    const int selected = std::max(result.selectedRow(), -1);
+    if (selected != -1)
+        printEntry(store, selected, out);
     if (args.mid(2).contains(u"--view")) {
-        // The top row as the window sets it: a selected item has two rows above it where there
-        // are as many, a narrowed or one-letter text's item is the top row itself, and otherwise
-        // the list stays where it was.
-        int top = 0;
-        if (selected)
-            top = std::max(0, result.index - 2);
-        else if (result.step == Step::OneLetter || result.step == Step::Narrowed)
-            top = result.index;
+        const int top = result.topRow() == lookup::Result::kKeep ? 0 : result.topRow();
         printRow(store, "top", top, out);
-        printRow(store, "selected", selected ? result.index : -1, out);
+        printRow(store, "selected", selected, out);
     }
     out.flush();
-    return unlessUserTermsLost(store, selected ? kExitOk : kExitNotFound);
+    return unlessUserTermsLost(store, selected != -1 ? kExitOk : kExitNotFound);
 }
 
 int searchEntries(const QStringList& args, const Context& context)

@@ -87,6 +87,40 @@ int narrowByPasses(const TTntStringList& items, int c, int d, QStringView n)
     return a;
 }
 
+int Result::selectedRow() const
+{
+    switch (step) {
+    case Step::Unchanged:
+    case Step::OneLetter:
+        return kKeep;
+    case Step::WholeTerm:
+        return index;
+    case Step::NoSection:
+        return -1;
+    case Step::Narrowed:
+        return exact ? index : -1;
+    }
+    return kKeep;
+}
+
+int Result::topRow() const
+{
+    switch (step) {
+    case Step::Unchanged:
+    case Step::NoSection:
+        return kKeep;
+    case Step::OneLetter:
+        return index;
+    case Step::WholeTerm:
+        return index > 2 ? index - 2 : kKeep;
+    case Step::Narrowed:
+        if (exact)
+            return index > 2 ? index - 2 : kKeep;
+        return index;
+    }
+    return kKeep;
+}
+
 Result lookUp(QStringView typed, const TTntStringList& items, const LetterSections& letters, const FindExact& findExact,
               const Narrow& narrowing, const FindExact& findYoAsYe)
 {

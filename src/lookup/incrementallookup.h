@@ -53,6 +53,15 @@ struct Result
     Step step = Step::Unchanged;
     int index = -1;
     bool exact = false;
+
+    // Where the list goes, decided here once for the window and for whoever shows it otherwise.
+    static constexpr int kKeep = -2; // the selection, or the top row, stays as it was
+    // The item selected afterwards: an index, -1 for none, or kKeep.
+    int selectedRow() const;
+    // The item that becomes the list's top row, or kKeep. A selected item is brought to view with
+    // two rows above it where there are as many; with fewer, the list keeps its place (selecting
+    // the item then scrolls it into view).
+    int topRow() const;
 };
 
 // What a change of the lookup edit's text to `typed` does to the list whose items are `items`.

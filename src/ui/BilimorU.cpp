@@ -202,39 +202,15 @@ void TForm1::TntEdit1Change(QObject*)
     if (m_editSetByList)
         return;
     const lookup::Result result = m_dictionary.lookUp(TntEdit1->Text());
-    const int a = result.index;
-    auto bringToViewAndSelect = [this](int index) {
-        if (index > 2)
-            vords->setTopIndex(index - 2);
-        vords->setItemIndex(index);
-    };
-    switch (result.step) {
-    case lookup::Result::Step::Unchanged:
+    if (result.step == lookup::Result::Step::Unchanged)
         return;
-    case lookup::Result::Step::WholeTerm:
-        bringToViewAndSelect(a);
-        break;
-    case lookup::Result::Step::NoSection:
-        vords->setTopIndex(-1);
-        vords->setItemIndex(-1);
-        vords->setTopIndex(-1);
-        break;
-    case lookup::Result::Step::OneLetter:
-        vords->setTopIndex(-1);
-        vords->setTopIndex(a);
-        break;
-    case lookup::Result::Step::Narrowed:
-        vords->setTopIndex(-1);
-        if (result.exact) {
-            vords->setItemIndex(a);
-            if (a > 2)
-                vords->setTopIndex(a - 2);
-        } else {
-            vords->setTopIndex(a);
-            vords->setItemIndex(-1);
-        }
-        break;
-    }
+    // The lookup as first written also asked the list to make row -1 its top row, before it
+    // narrowed and around taking the selection away; the list ignores a row outside it, so
+    // those requests are not made.
+    if (const int selected = result.selectedRow(); selected != lookup::Result::kKeep)
+        vords->setItemIndex(selected);
+    if (const int top = result.topRow(); top != lookup::Result::kKeep)
+        vords->setTopIndex(top);
     vordsDblClick(TntEdit1);
 }
 
@@ -356,7 +332,7 @@ bool TForm1::userTermsCanChange()
     // says so again.
     if (store().userTerms() == UserTermsState::Read)
         return true;
-    FormCreate(nullptr);
+    reload();
     return store().userTerms() == UserTermsState::Read;
 }
 
@@ -373,7 +349,7 @@ void TForm1::b_addClick(QObject*)
     }
     if (AddedTerm.isEmpty())
         return;
-    FormCreate(nullptr);
+    reload();
     // The new term is looked up, selected and shown, also when the edit held it already.
     if (TntEdit1->Text() == AddedTerm)
         TntEdit1Change(TntEdit1);
@@ -413,5 +389,5 @@ void TForm1::b_delClick(QObject*)
                                                               application::MessageButtons::YesNo) ==
                                       application::MessageAnswer::Yes;
                            },
-                           [this] { FormCreate(nullptr); }, onlyUserTerms});
+                           [this] { reload(); }, onlyUserTerms});
 }

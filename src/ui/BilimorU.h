@@ -45,6 +45,8 @@ public:
     // With a sender: the creation handler, run once while the window is created. With none: the
     // reload, after the user terms file has changed. Both load the dictionary.
     void FormCreate(QObject* Sender);
+    // The reload: the dictionary files are read again, after the user terms file has changed.
+    void reload() { FormCreate(nullptr); }
     // The window's size changed: places b_on and TntBitBtn1 at its right edge.
     void FormResize(QObject* Sender);
     // The application's hint changed: status panel 1 shows it.
