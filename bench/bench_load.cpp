@@ -23,12 +23,12 @@ namespace {
 int loadOnce(const QString& folder)
 {
     const qint64 baseline = benchutil::statusKb("VmRSS");
-    DictionaryStore store(folder);
+    dictionary::DictionaryStore store(folder);
     QElapsedTimer timer;
     timer.start();
-    const LoadResult result = store.load_dic(true);
+    const dictionary::LoadResult result = store.load_dic(true);
     const double ms = timer.nsecsElapsed() / 1e6;
-    for (const LoadMessage& message : result.messages)
+    for (const dictionary::LoadMessage& message : result.messages)
         fprintf(stderr, "%s\n", qPrintable(message.text));
     printf("%.1f %lld %lld %lld\n", ms, benchutil::statusKb("VmHWM"), static_cast<long long>(baseline),
            static_cast<long long>(store.count()));

@@ -8,6 +8,7 @@
 #include "generator.h"
 #include "lookup/incrementallookup.h"
 #include "lookup/prefixindex.h"
+#include "lookupreference.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/listbox.h"
@@ -50,11 +51,13 @@ int main(int argc, char* argv[])
     std::vector<double> withRepaint;
     std::vector<double> searchAlone;
     const auto findExact = [&form](QStringView text) { return form.dictionary().findExact(text); };
-    const LetterSections& letters = form.store().letterSections();
+    const dictionary::LetterSections& letters = form.store().letterSections();
     const lookup::PrefixIndex prefixIndex(terms);
     const lookup::Narrow byIndex = [&](int c, int d, QStringView n) { return prefixIndex.narrow(c, d, n); };
     const lookup::FindExact wholeByIndex = [&](QStringView text) { return prefixIndex.findWhole(text); };
-    const lookup::Narrow byPasses = [&](int c, int d, QStringView n) { return lookup::narrowByPasses(terms, c, d, n); };
+    const lookup::Narrow byPasses = [&](int c, int d, QStringView n) {
+        return lookup::reference::narrowByPasses(terms, c, d, n);
+    };
     int found = 0;
     int checked = 0;
     int disagreements = 0;

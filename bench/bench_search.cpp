@@ -85,7 +85,7 @@ int main(int argc, char* argv[])
         if (windowOnly)
             break;
         const QString folder = generator::cachedDictionary(n, cache);
-        DictionaryStore store(folder);
+        dictionary::DictionaryStore store(folder);
         store.load_dic(true);
         const lookup::SearchIndex index(store.TermList(), store.TranslationList());
         for (qsizetype t = 0; t < kTexts.size(); ++t) {
@@ -144,7 +144,7 @@ int main(int argc, char* argv[])
     out << "\nTime per result block, by the number of blocks already shown:\n";
     if (!windowOnly) {
         const QString folder = generator::cachedDictionary(1000000, cache);
-        DictionaryStore store(folder);
+        dictionary::DictionaryStore store(folder);
         store.load_dic(true);
         TTntRichEdit view;
         view.resize(410, 277);

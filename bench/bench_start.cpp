@@ -53,7 +53,7 @@ int main(int argc, char* argv[])
     const double toEnd = timer.nsecsElapsed() / 1e6;
     const bool atEnd = vords->ItemIndex() == vords->count() - 1;
 
-    DictionaryStore store(folder);
+    dictionary::DictionaryStore store(folder);
     timer.restart();
     store.load_dic(true);
     const double load = timer.nsecsElapsed() / 1e6;

@@ -105,16 +105,16 @@ void writeDictionary(const QStringList& entries, const QString& folder, const QS
         if (plain.open(QIODevice::WriteOnly | QIODevice::Truncate))
             plain.write(text);
     }
-    QFile dictionary(QDir(folder).filePath(DictionaryStore::kDictionaryFileName.toString()));
+    QFile dictionary(QDir(folder).filePath(dictionary::DictionaryStore::kDictionaryFileName.toString()));
     if (dictionary.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        dictionary.write(dictionaryfile::scrambled(std::move(text)));
+        dictionary.write(dictionary::dictionaryfile::scrambled(std::move(text)));
 }
 
 QString cachedDictionary(qsizetype n, const QString& cacheRoot)
 {
     const QString folder = QDir(cacheRoot).filePath(QString::number(n));
     const QString plain = QDir(folder).filePath(QStringLiteral("plain.txt"));
-    if (!QFileInfo::exists(QDir(folder).filePath(DictionaryStore::kDictionaryFileName.toString())) ||
+    if (!QFileInfo::exists(QDir(folder).filePath(dictionary::DictionaryStore::kDictionaryFileName.toString())) ||
         !QFileInfo::exists(plain))
         writeDictionary(entries(n), folder, plain);
     return folder;
@@ -123,14 +123,15 @@ QString cachedDictionary(qsizetype n, const QString& cacheRoot)
 QString cachedUserTerms(qsizetype n, const QString& cacheRoot)
 {
     const QString folder = QDir(cacheRoot).filePath(u"user-" + QString::number(n));
-    const QString userTerms = QDir(folder).filePath(DictionaryStore::kUserTermsFileName.toString());
-    const QString dictionary = QDir(folder).filePath(DictionaryStore::kDictionaryFileName.toString());
+    const QString userTerms = QDir(folder).filePath(dictionary::DictionaryStore::kUserTermsFileName.toString());
+    const QString dictionary = QDir(folder).filePath(dictionary::DictionaryStore::kDictionaryFileName.toString());
     if (QFileInfo::exists(userTerms) && QFileInfo::exists(dictionary))
         return folder;
     QDir().mkpath(folder);
     QFile::remove(dictionary);
-    QFile::copy(QDir(cachedDictionary(10000, cacheRoot)).filePath(DictionaryStore::kDictionaryFileName.toString()),
-                dictionary);
+    QFile::copy(
+        QDir(cachedDictionary(10000, cacheRoot)).filePath(dictionary::DictionaryStore::kDictionaryFileName.toString()),
+        dictionary);
     TTntStringList lines;
     for (const QString& line : entries(n, 20261215))
         lines.append(line);

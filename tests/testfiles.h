@@ -55,7 +55,7 @@ inline void writeFile(const QString& path, const QByteArray& bytes)
 
 inline void writeDictionary(const QString& folder, const QByteArray& plainBytes)
 {
-    writeFile(QDir(folder).filePath(QStringLiteral("Bilimor.dic")), dictionaryfile::scrambled(plainBytes));
+    writeFile(QDir(folder).filePath(QStringLiteral("Bilimor.dic")), dictionary::dictionaryfile::scrambled(plainBytes));
 }
 
 inline void writeDictionary(const QString& folder, const QStringList& lines, Encoding encoding = Encoding::Utf8)

@@ -255,9 +255,9 @@ void TestBundledDictionary::packedFileLoadsEveryLine()
     // its own and nothing is reported.
     QTemporaryDir dir;
     QVERIFY(QFile::copy(QStringLiteral(BILIMOR_OUTPUT_DIR "/Bilimor.dic"), dir.filePath(u"Bilimor.dic"_qs)));
-    DictionaryStore store(dir.path());
-    const LoadResult result = store.load_dic(true);
-    QCOMPARE(result.outcome, LoadResult::Outcome::Loaded);
+    dictionary::DictionaryStore store(dir.path());
+    const dictionary::LoadResult result = store.load_dic(true);
+    QCOMPARE(result.outcome, dictionary::LoadResult::Outcome::Loaded);
     QVERIFY(result.messages.isEmpty());
     QCOMPARE(store.count(), m_entries.size());
 }

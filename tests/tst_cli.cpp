@@ -54,7 +54,7 @@ void TestCli::packAndUnpack()
     QCOMPARE(run({u"pack"_qs, dir.filePath(u"source.txt"_qs), dir.filePath(u"Bilimor.dic"_qs)}).status, 0);
     const QByteArray packed = readAll(dir.filePath(u"Bilimor.dic"_qs));
     QCOMPARE(packed.size(), source.size());
-    QCOMPARE(packed, dictionaryfile::scrambled(source));
+    QCOMPARE(packed, dictionary::dictionaryfile::scrambled(source));
     QVERIFY(packed != source);
     QCOMPARE(run({u"unpack"_qs, dir.filePath(u"Bilimor.dic"_qs), dir.filePath(u"back.txt"_qs)}).status, 0);
     QCOMPARE(readAll(dir.filePath(u"back.txt"_qs)), source);

@@ -11,7 +11,7 @@ using namespace testfiles;
 
 namespace {
 
-using Outcome = LoadResult::Outcome;
+using Outcome = dictionary::LoadResult::Outcome;
 
 // The items of a list that shows the terms of each load, as the main window's does.
 struct TestItems
@@ -24,14 +24,14 @@ struct TestItems
 struct Fixture
 {
     QTemporaryDir dir;
-    DictionaryStore store{dir.path()};
+    dictionary::DictionaryStore store{dir.path()};
     TestItems vords;
-    QList<LoadMessage> messages;
-    std::optional<LoadFailure> failure;
+    QList<dictionary::LoadMessage> messages;
+    std::optional<dictionary::LoadFailure> failure;
 
     Outcome load(bool unicode = true)
     {
-        const LoadResult result = store.load_dic(unicode);
+        const dictionary::LoadResult result = store.load_dic(unicode);
         if (result.dictionary)
             vords.items = result.dictionary->TermList().toStringList();
         messages += result.messages;
@@ -71,7 +71,7 @@ void verifyConsistent(const Fixture& f)
 {
     QCOMPARE(f.store.TermList().count(), f.store.TranslationList().count());
     QCOMPARE(f.vords.items, f.store.TermList().toStringList());
-    for (const LetterIndex* index : {&f.store.FirstLetterIndex(), &f.store.LastLetterIndex()}) {
+    for (const dictionary::LetterIndex* index : {&f.store.FirstLetterIndex(), &f.store.LastLetterIndex()}) {
         for (const qint32 slot : *index)
             QVERIFY(slot >= -1 && slot < f.store.count());
     }
@@ -123,11 +123,11 @@ void TestDictionaryStore::missingDictionary()
     QTemporaryDir root;
     const QString folder = root.filePath(u"Программа «Кевортан» & co 100%"_qs);
     QVERIFY(QDir().mkpath(folder));
-    DictionaryStore store(folder);
-    const LoadResult result = store.load_dic(true);
+    dictionary::DictionaryStore store(folder);
+    const dictionary::LoadResult result = store.load_dic(true);
     QCOMPARE(result.outcome, Outcome::NoDictionaryFile);
     QVERIFY(!result.dictionary && !result.failure);
-    const QList<LoadMessage>& messages = result.messages;
+    const QList<dictionary::LoadMessage>& messages = result.messages;
 
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages[0].caption, u"Ошибка"_qs);
@@ -147,21 +147,22 @@ void TestDictionaryStore::filesInTwoFolders()
     QTemporaryDir root;
     const QString dictionaryFolder = root.filePath(u"share/bilimor"_qs);
     const QString userFolder = root.filePath(u"home/.local/share/bilimor"_qs);
-    const filelocations::FileLocations files{filelocations::Layout::Installed, dictionaryFolder + u"/Bilimor.dic",
-                                             userFolder + u"/Термины пользователя.txt"};
-    DictionaryStore store(files);
+    const dictionary::filelocations::FileLocations files{dictionary::filelocations::Layout::Installed,
+                                                         dictionaryFolder + u"/Bilimor.dic",
+                                                         userFolder + u"/Термины пользователя.txt"};
+    dictionary::DictionaryStore store(files);
     QCOMPARE(store.dictionaryPath(), files.dictionaryPath);
     QCOMPARE(store.userTermsPath(), files.userTermsPath);
     // The message names the path where the dictionary was looked for.
-    LoadResult result = store.load_dic(true);
-    QCOMPARE(result.outcome, LoadResult::Outcome::NoDictionaryFile);
+    dictionary::LoadResult result = store.load_dic(true);
+    QCOMPARE(result.outcome, dictionary::LoadResult::Outcome::NoDictionaryFile);
     QCOMPARE(result.messages.size(), 1);
     QCOMPARE(result.messages[0].text,
              u"Словарь терминов "_qs + files.dictionaryPath + u" не найдена.\r\nПереустановите программу."_qs);
 
     QVERIFY(QDir().mkpath(dictionaryFolder));
     writeDictionary(dictionaryFolder, fillerEntries(100));
-    QCOMPARE(store.load_dic(true).outcome, LoadResult::Outcome::Loaded);
+    QCOMPARE(store.load_dic(true).outcome, dictionary::LoadResult::Outcome::Loaded);
     QCOMPARE(store.count(), 100);
     QVERIFY(!QFileInfo::exists(userFolder));
 
@@ -169,7 +170,7 @@ void TestDictionaryStore::filesInTwoFolders()
     writeUserTerms(userFolder, {u"Абзац|абзац"_qs});
     writeUserTerms(dictionaryFolder, {u"Чужой|бөтөн"_qs}); // not this program's user terms
     result = store.load_dic(true);
-    QCOMPARE(result.outcome, LoadResult::Outcome::Loaded);
+    QCOMPARE(result.outcome, dictionary::LoadResult::Outcome::Loaded);
     QCOMPARE(store.count(), 101);
     QCOMPARE(store.TermList().strings(0), u"Абзац"_qs);
     QVERIFY(store.isUserEntry(0));
@@ -195,17 +196,17 @@ void TestDictionaryStore::missingDictionaryLookedForInTwoPlaces()
     // ever, and on a line of its own the installed place that was looked at as well.
     QTemporaryDir root;
     const QString folder = root.filePath(u"bin"_qs);
-    filelocations::FileLocations files = filelocations::inFolder(folder);
+    dictionary::filelocations::FileLocations files = dictionary::filelocations::inFolder(folder);
     files.alsoSearched = root.filePath(u"share/bilimor/Bilimor.dic"_qs);
-    DictionaryStore store(files);
-    const LoadResult result = store.load_dic(true);
+    dictionary::DictionaryStore store(files);
+    const dictionary::LoadResult result = store.load_dic(true);
     QCOMPARE(result.outcome, Outcome::NoDictionaryFile);
     QCOMPARE(result.messages.size(), 1);
     QCOMPARE(result.messages[0].text,
              u"Словарь терминов "_qs + folder +
                  u"/Bilimor.dic не найдена.\r\nПереустановите программу.\r\nИскали также: "_qs + files.alsoSearched);
-    QCOMPARE(DictionaryStore::missingDictionaryText(files.dictionaryPath, QString()),
-             DictionaryStore::missingDictionaryText(files.dictionaryPath));
+    QCOMPARE(dictionary::DictionaryStore::missingDictionaryText(files.dictionaryPath, QString()),
+             dictionary::DictionaryStore::missingDictionaryText(files.dictionaryPath));
 }
 
 void TestDictionaryStore::fewerThan100Lines_data()
@@ -368,7 +369,7 @@ void TestDictionaryStore::userEntries()
     for (qsizetype i = 0; i < f.store.count(); ++i)
         fromUser.append(f.store.isUserEntry(i));
     QCOMPARE(fromUser, (QList<bool>{true, true, false, true, false}));
-    QCOMPARE(f.store.userTerms(), UserTermsState::Read);
+    QCOMPARE(f.store.userTerms(), dictionary::UserTermsState::Read);
 
     // The next load without the file has none.
     QVERIFY(QFile::remove(f.store.userTermsPath()));
@@ -407,7 +408,7 @@ void TestDictionaryStore::userTermsThatCannotBeRead()
     QCOMPARE(f.load(), Outcome::Loaded);
     QCOMPARE(f.store.count(), kSample.size() + 100);
     verifyConsistent(f);
-    QCOMPARE(f.store.userTerms(), UserTermsState::Unreadable);
+    QCOMPARE(f.store.userTerms(), dictionary::UserTermsState::Unreadable);
     QCOMPARE(f.messages.size(), 1);
     QCOMPARE(f.messages[0].caption, u"Ошибка"_qs);
     QVERIFY2(f.messages[0].text.startsWith(u"Термины пользователя не загружены.\n"_qs + reason.arg(path)),
@@ -420,7 +421,7 @@ void TestDictionaryStore::userTermsThatCannotBeRead()
     writeUserTerms(f.dir.path(), {u"Абзац|абзац"_qs});
     QCOMPARE(f.load(), Outcome::Loaded);
     QCOMPARE(f.messages.size(), 1);
-    QCOMPARE(f.store.userTerms(), UserTermsState::Read);
+    QCOMPARE(f.store.userTerms(), dictionary::UserTermsState::Read);
     QCOMPARE(f.store.TermList().at(0), u"Абзац"_qs);
     QVERIFY(f.store.isUserEntry(0));
 }
@@ -457,7 +458,7 @@ void TestDictionaryStore::damagedUserTerms()
             userTerms.append(f.store.TermList().strings(i));
     }
     QCOMPARE(userTerms, listed);
-    QCOMPARE(f.store.userTerms(), UserTermsState::Damaged);
+    QCOMPARE(f.store.userTerms(), dictionary::UserTermsState::Damaged);
     QCOMPARE(f.messages.size(), 1);
     QCOMPARE(f.messages[0].text,
              u"Файл терминов пользователя \"%1\" повреждён: не все его строки удаётся прочитать.\nЗагружены только "
@@ -506,14 +507,14 @@ void TestDictionaryStore::letterSectionsSpanEveryRun()
     TTntStringList terms;
     for (const QString& term : {u"ая"_qs, u"бя"_qs, u"ав"_qs, u"аг"_qs, u"бв"_qs, u"в"_qs})
         terms.append(term);
-    const LetterSections sections = buildLetterSections(terms);
+    const dictionary::LetterSections sections = dictionary::buildLetterSections(terms);
     QCOMPARE(sections.first[0xE0], 0);
     QCOMPARE(sections.last[0xE0], 3);
     QCOMPARE(sections.first[0xE1], 1);
     QCOMPARE(sections.last[0xE1], 4);
     QCOMPARE(sections.first[0xE2], 5);
     QCOMPARE(sections.last[0xE2], 5);
-    QVERIFY_THROWS_EXCEPTION(ListIndexError, buildLetterSections(TTntStringList()));
+    QVERIFY_THROWS_EXCEPTION(ListIndexError, dictionary::buildLetterSections(TTntStringList()));
 }
 
 void TestDictionaryStore::failuresLeaveStateUnchanged_data()
@@ -531,8 +532,8 @@ void TestDictionaryStore::failuresLeaveStateUnchanged()
     writeDictionary(f.dir.path(), kSample + fillerEntries(100));
     QCOMPARE(f.load(), Outcome::Loaded);
     const QStringList before = f.entries();
-    const LetterIndex index = f.store.FirstLetterIndex();
-    const LetterIndex lastIndex = f.store.LastLetterIndex();
+    const dictionary::LetterIndex index = f.store.FirstLetterIndex();
+    const dictionary::LetterIndex lastIndex = f.store.LastLetterIndex();
 
     if (breakage == u"dictionary is a folder") {
         QVERIFY(QFile::remove(f.store.dictionaryPath()));
@@ -540,7 +541,7 @@ void TestDictionaryStore::failuresLeaveStateUnchanged()
     } else if (breakage == u"huge dictionary") {
         QFile file(f.store.dictionaryPath());
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.resize(dictionaryfile::kMaxSize)); // sparse: takes no room on disk
+        QVERIFY(file.resize(dictionary::dictionaryfile::kMaxSize)); // sparse: takes no room on disk
     } else {
         writeFile(f.store.dictionaryPath(), QByteArray());
     }

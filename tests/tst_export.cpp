@@ -225,8 +225,8 @@ qsizetype checkEveryTermWithSdcv(const QString& folder)
     if (QTest::currentTestFailed())
         return 0;
 
-    DictionaryStore store(folder);
-    for (const LoadMessage& message : store.load_dic(true).messages)
+    dictionary::DictionaryStore store(folder);
+    for (const dictionary::LoadMessage& message : store.load_dic(true).messages)
         qWarning() << message.text;
     QStringList terms;
     QHash<QString, QString> expected;

@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using filelocations::FileLocations;
-using filelocations::Layout;
+using dictionary::filelocations::FileLocations;
+using dictionary::filelocations::Layout;
 using testutil::ScopedVariable;
 
-Q_DECLARE_METATYPE(filelocations::Layout)
+Q_DECLARE_METATYPE(dictionary::filelocations::Layout)
 
 namespace {
 
@@ -126,10 +126,11 @@ void TestFileLocations::layouts()
 
     // Root may write anywhere, so whether the folder can be written is told rather than tried.
     QStringList asked;
-    const FileLocations files = filelocations::locate(places.executableFolder(), [&](const QString& folder) {
-        asked.append(folder);
-        return writable;
-    });
+    const FileLocations files =
+        dictionary::filelocations::locate(places.executableFolder(), [&](const QString& folder) {
+            asked.append(folder);
+            return writable;
+        });
     QCOMPARE(files.layout, layout);
     QCOMPARE(files.dictionaryPath, places.path(dictionary));
     QCOMPARE(files.userTermsPath, places.path(userTerms));
@@ -143,7 +144,8 @@ void TestFileLocations::defaultUserFolderIsUnderHome()
     Places places;
     const ScopedVariable home("HOME", QFile::encodeName(places.path(u"home"_qs)));
     const ScopedVariable unsetData("XDG_DATA_HOME", QByteArray());
-    const FileLocations files = filelocations::locate(places.executableFolder(), [](const QString&) { return false; });
+    const FileLocations files =
+        dictionary::filelocations::locate(places.executableFolder(), [](const QString&) { return false; });
     QCOMPARE(files.userTermsPath, places.path(u"home/.local/share/bilimor/"_qs + kUserTerms));
 }
 
@@ -156,10 +158,11 @@ void TestFileLocations::folderNameIsNotTheApplicationName()
     const QString oldOrganisation = QCoreApplication::organizationName();
     QCoreApplication::setApplicationName(u"Кевортан"_qs);
     QCoreApplication::setOrganizationName(u"Bilimor"_qs);
-    const FileLocations files = filelocations::locate(places.executableFolder(), [](const QString&) { return false; });
+    const FileLocations files =
+        dictionary::filelocations::locate(places.executableFolder(), [](const QString&) { return false; });
     QCoreApplication::setApplicationName(oldName);
     QCoreApplication::setOrganizationName(oldOrganisation);
-    QCOMPARE(filelocations::kDataFolderName, u"bilimor");
+    QCOMPARE(dictionary::filelocations::kDataFolderName, u"bilimor");
     QCOMPARE(files.userTermsPath, places.dataHome() + u"/bilimor/" + kUserTerms);
 }
 
@@ -169,7 +172,7 @@ void TestFileLocations::findingCreatesNothing()
     Places places;
     QVERIFY(QDir().mkpath(places.executableFolder()));
     const ScopedVariable home("XDG_DATA_HOME", QFile::encodeName(places.dataHome()));
-    filelocations::locate(places.executableFolder());
+    dictionary::filelocations::locate(places.executableFolder());
     QVERIFY(!QFileInfo::exists(places.dataHome()));
     QCOMPARE(QDir(places.executableFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
@@ -180,7 +183,7 @@ void TestFileLocations::aRelativeExecutableFolder()
     touch(places.path(u"prefix/bin/Bilimor.dic"_qs));
     const QString current = QDir::currentPath();
     QVERIFY(QDir::setCurrent(places.path(u"prefix"_qs)));
-    const FileLocations files = filelocations::locate(u"bin"_qs, [](const QString&) { return true; });
+    const FileLocations files = dictionary::filelocations::locate(u"bin"_qs, [](const QString&) { return true; });
     QVERIFY(QDir::setCurrent(current));
     QCOMPARE(files.layout, Layout::Portable);
     QCOMPARE(files.dictionaryPath, places.path(u"prefix/bin/Bilimor.dic"_qs));
@@ -191,17 +194,17 @@ void TestFileLocations::writableFolderByDefault()
     // Without a told answer the file system is asked: a temporary folder can be written.
     Places places;
     touch(places.path(u"prefix/bin/Bilimor.dic"_qs));
-    QCOMPARE(filelocations::locate(places.executableFolder()).layout, Layout::Portable);
+    QCOMPARE(dictionary::filelocations::locate(places.executableFolder()).layout, Layout::Portable);
 }
 
 void TestFileLocations::inFolder()
 {
-    const FileLocations files = filelocations::inFolder(u"/opt/Программа"_qs);
+    const FileLocations files = dictionary::filelocations::inFolder(u"/opt/Программа"_qs);
     QCOMPARE(files.layout, Layout::Portable);
     QCOMPARE(files.dictionaryPath, u"/opt/Программа/Bilimor.dic"_qs);
     QCOMPARE(files.userTermsPath, u"/opt/Программа/"_qs + kUserTerms);
-    QCOMPARE(filelocations::layoutName(Layout::Portable), u"portable"_qs);
-    QCOMPARE(filelocations::layoutName(Layout::Installed), u"installed"_qs);
+    QCOMPARE(dictionary::filelocations::layoutName(Layout::Portable), u"portable"_qs);
+    QCOMPARE(dictionary::filelocations::layoutName(Layout::Installed), u"installed"_qs);
 }
 
 QTEST_GUILESS_MAIN(TestFileLocations)

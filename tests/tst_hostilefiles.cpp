@@ -248,12 +248,12 @@ int runChild(const QByteArray& mode)
         }
     }
     if (mode == "folder") {
-        DictionaryStore store(process::programFolder());
-        const LoadResult result = store.load_dic(true);
+        dictionary::DictionaryStore store(process::programFolder());
+        const dictionary::LoadResult result = store.load_dic(true);
         QTextStream out(stdout);
         out.setEncoding(QStringConverter::Utf8);
         out << store.count() << '\n' << process::shownText(store.dictionaryPath()) << '\n';
-        for (const LoadMessage& message : result.messages)
+        for (const dictionary::LoadMessage& message : result.messages)
             out << process::shownText(message.text) << '\n';
         if (result.failure)
             out << process::shownText(result.failure->message) << '\n';
@@ -372,9 +372,9 @@ void TestHostileFiles::loadingHostileFiles()
     QTemporaryDir dir;
     const QStringList entries = fillerEntries(120);
     writeDictionary(dir.path(), entries);
-    DictionaryStore store(dir.path());
-    QCOMPARE(store.load_dic(true).outcome, LoadResult::Outcome::Loaded);
-    const std::shared_ptr<const Dictionary> before = store.dictionary();
+    dictionary::DictionaryStore store(dir.path());
+    QCOMPARE(store.load_dic(true).outcome, dictionary::LoadResult::Outcome::Loaded);
+    const std::shared_ptr<const dictionary::Dictionary> before = store.dictionary();
 
     const QString path = file == u"dictionary" ? store.dictionaryPath() : store.userTermsPath();
     QFile::remove(path);
@@ -382,13 +382,14 @@ void TestHostileFiles::loadingHostileFiles()
         QVERIFY(QFile::link(dir.filePath(u"другой"_qs), path));
         QVERIFY(QFile::link(path, dir.filePath(u"другой"_qs)));
     } else if (breakage == u"unreadable") {
-        writeFile(path, file == u"dictionary" ? dictionaryfile::scrambled(encode(text(entries), Encoding::Utf8))
-                                              : savedForm({u"Закон|мыйзам"_qs}));
+        writeFile(path, file == u"dictionary"
+                            ? dictionary::dictionaryfile::scrambled(encode(text(entries), Encoding::Utf8))
+                            : savedForm({u"Закон|мыйзам"_qs}));
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
     } else if (breakage == u"huge") {
         QFile huge(path);
         QVERIFY(huge.open(QIODevice::WriteOnly));
-        QVERIFY(huge.resize(dictionaryfile::kMaxSize));
+        QVERIFY(huge.resize(dictionary::dictionaryfile::kMaxSize));
     } else {
         QVERIFY(QDir().mkpath(path));
     }
@@ -396,21 +397,21 @@ void TestHostileFiles::loadingHostileFiles()
     if (breakage == u"unreadable" && !bind.binds())
         QSKIP("permissions do not bind here");
 
-    const LoadResult result = store.load_dic(true);
+    const dictionary::LoadResult result = store.load_dic(true);
     const QString told = breakage == u"huge" ? u"Файл \"%1\" слишком велик."_qs.arg(path)
                                              : u"Не удаётся открыть файл \"%1\".\n%2"_qs.arg(path, reason);
     if (file == u"dictionary") {
-        QCOMPARE(result.outcome, LoadResult::Outcome::Failed);
+        QCOMPARE(result.outcome, dictionary::LoadResult::Outcome::Failed);
         QVERIFY(result.failure && result.failure->fileError);
         QCOMPARE(result.failure->message, told);
         QVERIFY(result.messages.isEmpty());
         QCOMPARE(store.dictionary(), before);
     } else {
-        QCOMPARE(result.outcome, LoadResult::Outcome::Loaded);
+        QCOMPARE(result.outcome, dictionary::LoadResult::Outcome::Loaded);
         QCOMPARE(store.count(), entries.size());
-        QCOMPARE(store.userTerms(), UserTermsState::Unreadable);
+        QCOMPARE(store.userTerms(), dictionary::UserTermsState::Unreadable);
         QCOMPARE(result.messages.size(), 1);
-        QCOMPARE(result.messages.at(0).text, DictionaryStore::unreadableUserTermsText(told));
+        QCOMPARE(result.messages.at(0).text, dictionary::DictionaryStore::unreadableUserTermsText(told));
     }
 }
 
@@ -429,7 +430,7 @@ void TestHostileFiles::filesComeAndGoDuringLoads()
     QTemporaryDir dir;
     const QStringList entries = fillerEntries(120);
     writeDictionary(dir.path(), entries);
-    DictionaryStore store(dir.path());
+    dictionary::DictionaryStore store(dir.path());
     const QString path = file == u"dictionary" ? store.dictionaryPath() : store.userTermsPath();
     const QString spare = dir.filePath(u"запасной"_qs);
     if (file == u"dictionary")
@@ -439,14 +440,15 @@ void TestHostileFiles::filesComeAndGoDuringLoads()
     const ComesAndGoes other(spare, path);
     QStringList failures;
     for (int round = 0; round < 1000 && failures.isEmpty(); ++round) {
-        const LoadResult result = store.load_dic(true);
+        const dictionary::LoadResult result = store.load_dic(true);
         if (result.failure)
             failures.append(result.failure->message);
-        for (const LoadMessage& message : result.messages) {
-            if (message.text != DictionaryStore::missingDictionaryText(path))
+        for (const dictionary::LoadMessage& message : result.messages) {
+            if (message.text != dictionary::DictionaryStore::missingDictionaryText(path))
                 failures.append(message.text);
         }
-        if (result.outcome == LoadResult::Outcome::Loaded && store.userTerms() != UserTermsState::Read)
+        if (result.outcome == dictionary::LoadResult::Outcome::Loaded &&
+            store.userTerms() != dictionary::UserTermsState::Read)
             failures.append(u"user terms not read"_qs);
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
@@ -559,9 +561,9 @@ void TestHostileFiles::hugeUserTermsFile()
     QCOMPARE(linesOf(path), lines);
     // Loaded beside a dictionary, every line is an entry.
     writeDictionary(dir.path(), fillerEntries(120));
-    DictionaryStore store(dir.path());
-    QCOMPARE(store.load_dic(true).outcome, LoadResult::Outcome::Loaded);
-    QCOMPARE(store.userTerms(), UserTermsState::Read);
+    dictionary::DictionaryStore store(dir.path());
+    QCOMPARE(store.load_dic(true).outcome, dictionary::LoadResult::Outcome::Loaded);
+    QCOMPARE(store.userTerms(), dictionary::UserTermsState::Read);
     QCOMPARE(store.count(), 120 + lines.size());
 
     userterms::appendLine(path, u"Новый|жаңы"_qs);
@@ -666,12 +668,12 @@ void TestHostileFiles::portableCopyThatCannotBeWritten()
             QSKIP("permissions do not bind here");
     }
 
-    const filelocations::FileLocations files = filelocations::locate(folder);
-    QCOMPARE(files.layout, filelocations::Layout::Portable);
+    const dictionary::filelocations::FileLocations files = dictionary::filelocations::locate(folder);
+    QCOMPARE(files.layout, dictionary::filelocations::Layout::Portable);
     QCOMPARE(files.userTermsPath, path);
-    DictionaryStore store(files);
-    const LoadResult loaded = store.load_dic(true);
-    QCOMPARE(loaded.outcome, LoadResult::Outcome::Loaded);
+    dictionary::DictionaryStore store(files);
+    const dictionary::LoadResult loaded = store.load_dic(true);
+    QCOMPARE(loaded.outcome, dictionary::LoadResult::Outcome::Loaded);
     QVERIFY(loaded.messages.isEmpty());
     QCOMPARE(store.count(), 102);
     QCOMPARE(store.TermList().strings(0), u"Закон"_qs);

@@ -1,9 +1,10 @@
 #include "lookup/entry.h"
+#include "lookup/exactsearchindex.h"
 #include "lookup/fulltextsearch.h"
 #include "lookup/incrementallookup.h"
 #include "lookup/prefixindex.h"
 #include "lookup/searchrun.h"
-#include "platform/exactsearch.h"
+#include "lookupreference.h"
 #include "testutil.h"
 
 #include <QRandomGenerator>
@@ -16,16 +17,17 @@ namespace {
 struct Case
 {
     TTntStringList items;
-    LetterSections sections;
+    dictionary::LetterSections sections;
     lookup::PrefixIndex prefix;
 
-    explicit Case(const QStringList& terms) : items(listOf(terms)), sections(buildLetterSections(items)), prefix(items)
+    explicit Case(const QStringList& terms)
+        : items(listOf(terms)), sections(dictionary::buildLetterSections(items)), prefix(items)
     {}
 
     // Through the list, or with the indexes that the window uses once they are built.
     lookup::Result lookUp(const QString& typed, bool indexed) const
     {
-        const lookup::FindExact findExact = [this](QStringView t) { return ExactSearchIndex(items).find(t); };
+        const lookup::FindExact findExact = [this](QStringView t) { return lookup::ExactSearchIndex(items).find(t); };
         if (!indexed)
             return lookup::lookUp(typed, items, sections, findExact);
         return lookup::lookUp(
@@ -143,8 +145,8 @@ void TestLookup::exactSearchCases()
     QFETCH(QString, text);
     QFETCH(int, index);
     const TTntStringList items = listOf({QString(), u"Закон"_qs, u"закон"_qs, u"Өкмөт"_qs});
-    QCOMPARE(ExactSearchIndex(items).find(text), index);
-    QCOMPARE(ExactSearchIndex::findByScan(items, text), index);
+    QCOMPARE(lookup::ExactSearchIndex(items).find(text), index);
+    QCOMPARE(lookup::ExactSearchIndex::findByScan(items, text), index);
 }
 
 void TestLookup::exactSearch()
@@ -155,12 +157,12 @@ void TestLookup::exactSearch()
     for (int i = 0; i < 3000; ++i)
         terms.append(words.word(0, 3));
     const TTntStringList items = listOf(terms);
-    const ExactSearchIndex index(items);
+    const lookup::ExactSearchIndex index(items);
     for (int i = 0; i < 2000; ++i) {
         const QString text = words.word(0, 3);
-        QCOMPARE(index.find(text), ExactSearchIndex::findByScan(items, text));
+        QCOMPARE(index.find(text), lookup::ExactSearchIndex::findByScan(items, text));
     }
-    QCOMPARE(ExactSearchIndex().find(u"x"), -1);
+    QCOMPARE(lookup::ExactSearchIndex().find(u"x"), -1);
 }
 
 void TestLookup::lookUp_data()
@@ -237,7 +239,7 @@ void TestLookup::narrowingAgreesWithPasses()
             const QString n = words.word(1, 6);
             const int c = words.bounded(static_cast<int>(items.count()));
             const int d = words.bounded(static_cast<int>(items.count()) + 1) - 1; // may be -1, or below c
-            const int expected = lookup::narrowByPasses(items, c, d, n);
+            const int expected = lookup::reference::narrowByPasses(items, c, d, n);
             QCOMPARE(lookup::narrow(items, c, d, n), expected);
             QCOMPARE(index.narrow(c, d, n), expected);
         }
@@ -320,7 +322,7 @@ void TestLookup::sweptSearchAgreesWithOneByOne()
             QString needle;
             for (int k = 2 + random.bounded(2); k > 0; --k)
                 needle += letters.at(random.bounded(letters.size()));
-            QCOMPARE(index.findHits(needle), lookup::findHitsOneByOne(terms, translations, needle));
+            QCOMPARE(index.findHits(needle), lookup::reference::findHitsOneByOne(terms, translations, needle));
         }
     }
 }
@@ -344,7 +346,7 @@ void TestLookup::searchRefusal()
 namespace {
 
 // A dictionary of `count` entries "Термин <i>|перевод <i>", <i> in three digits.
-std::shared_ptr<const Dictionary> numberedDictionary(int count)
+std::shared_ptr<const dictionary::Dictionary> numberedDictionary(int count)
 {
     QStringList terms;
     QStringList translations;
@@ -352,8 +354,9 @@ std::shared_ptr<const Dictionary> numberedDictionary(int count)
         terms.append(u"Термин %1"_qs.arg(i, 3, 10, QLatin1Char('0')));
         translations.append(u"перевод %1"_qs.arg(i, 3, 10, QLatin1Char('0')));
     }
-    return std::make_shared<const Dictionary>(listOf(terms), listOf(translations), LetterSections::none(),
-                                              std::vector<qsizetype>(), UserTermsState::Read);
+    return std::make_shared<const dictionary::Dictionary>(listOf(terms), listOf(translations),
+                                                          dictionary::LetterSections::none(), std::vector<qsizetype>(),
+                                                          dictionary::UserTermsState::Read);
 }
 
 // Every entry that a search run gives, and the percentages that it reports on the way.

@@ -192,8 +192,8 @@ void TestMainWindow::missingDictionaryOfALayout()
     QVERIFY(QDir().mkpath(bin));
     const testutil::ScopedVariable home("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath(u"home"_qs)));
     const testutil::ScopedVariable dirs("XDG_DATA_DIRS", QFile::encodeName(m_dir->filePath(u"system"_qs)));
-    const filelocations::FileLocations files =
-        filelocations::locate(bin, [writable](const QString&) { return writable; });
+    const dictionary::filelocations::FileLocations files =
+        dictionary::filelocations::locate(bin, [writable](const QString&) { return writable; });
     QStringList shown;
     QTimer::singleShot(0, this, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

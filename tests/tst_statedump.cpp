@@ -46,7 +46,7 @@ private:
     TForm1* m_form = nullptr;
     StateDump* m_dump = nullptr;
     QString m_path;
-    filelocations::FileLocations m_files;
+    dictionary::filelocations::FileLocations m_files;
 };
 
 void TestStateDump::init()
@@ -56,7 +56,8 @@ void TestStateDump::init()
     const QString data = m_dir->filePath(u"share"_qs);
     QVERIFY(QDir().mkpath(data));
     writeDictionary(data, QStringList{u"Закон|мыйзам"_qs, u"Абзац|абзац\tбөлүм"_qs} + fillerEntries(100));
-    m_files = {filelocations::Layout::Installed, data + u"/Bilimor.dic", m_dir->filePath(u"home/terms.txt"_qs)};
+    m_files = {dictionary::filelocations::Layout::Installed, data + u"/Bilimor.dic",
+               m_dir->filePath(u"home/terms.txt"_qs)};
     m_form = new TForm1(m_files);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form));

@@ -5,11 +5,11 @@
 #include "dictionary/entryline.h"
 #include "dictionary/filelocations.h"
 #include "export.h"
+#include "lookup/exactsearchindex.h"
 #include "lookup/fulltextsearch.h"
 #include "lookup/incrementallookup.h"
 #include "lookup/searchrun.h"
 #include "platform/errors.h"
-#include "platform/exactsearch.h"
 #include "platform/fileerrors.h"
 #include "platform/process.h"
 
@@ -122,7 +122,7 @@ int scrambleFile(const QStringList& args, QTextStream& err)
         err << "bilimor-dic: cannot read " << args.at(0) << ": " << fileerrors::reason(source, errno) << Qt::endl;
         return kExitFailure;
     }
-    dictionaryfile::scramble(bytes.data(), bytes.size());
+    dictionary::dictionaryfile::scramble(bytes.data(), bytes.size());
     QString reason;
     if (!writeWhole(args.at(1), bytes, &reason)) {
         err << "bilimor-dic: cannot write " << args.at(1) << ": " << reason << Qt::endl;
@@ -133,11 +133,11 @@ int scrambleFile(const QStringList& args, QTextStream& err)
 
 // The files that a command reads for its DIR argument: DIR's own two, or for kLayoutFolder those
 // that the viewer would read from where bilimor-dic lies.
-filelocations::FileLocations filesOf(const QString& folder, const Context& context)
+dictionary::filelocations::FileLocations filesOf(const QString& folder, const Context& context)
 {
     if (folder == kLayoutFolder)
-        return filelocations::locate(context.programFolder);
-    return filelocations::inFolder(QDir(folder).absolutePath());
+        return dictionary::filelocations::locate(context.programFolder);
+    return dictionary::filelocations::inFolder(QDir(folder).absolutePath());
 }
 
 QString shownPath(const QString& path)
@@ -148,13 +148,15 @@ QString shownPath(const QString& path)
 // bilimor-dic's own message for a missing dictionary. For an explicit DIR it also names the
 // files that the command reads without one, which may be what the user was after (the installed
 // dictionary and the user's terms lie in two folders).
-void reportMissingDictionary(const filelocations::FileLocations& files, bool ofLayout, const Context& context)
+void reportMissingDictionary(const dictionary::filelocations::FileLocations& files, bool ofLayout,
+                             const Context& context)
 {
     context.err << "bilimor-dic: Словарь терминов " << shownPath(files.dictionaryPath) << " не найден." << Qt::endl;
     if (!files.alsoSearched.isEmpty())
         context.err << "bilimor-dic: Искали также: " << shownPath(files.alsoSearched) << Qt::endl;
     if (!ofLayout) {
-        const filelocations::FileLocations layout = filelocations::locate(context.programFolder);
+        const dictionary::filelocations::FileLocations layout =
+            dictionary::filelocations::locate(context.programFolder);
         context.err << "bilimor-dic: without DIR, or with '-' in its place, the command reads the files that the "
                        "viewer reads: "
                     << shownPath(layout.dictionaryPath) << " and " << shownPath(layout.userTermsPath) << "."
@@ -164,16 +166,16 @@ void reportMissingDictionary(const filelocations::FileLocations& files, bool ofL
 
 // Loads the files of folder (a DIR argument) as the viewer does, its message boxes written to the
 // error stream; nothing after the failure has been reported.
-std::unique_ptr<DictionaryStore> load(const QString& folder, const Context& context)
+std::unique_ptr<dictionary::DictionaryStore> load(const QString& folder, const Context& context)
 {
-    const filelocations::FileLocations files = filesOf(folder, context);
-    auto store = std::make_unique<DictionaryStore>(files);
-    const LoadResult result = store->load_dic(true);
-    if (result.outcome == LoadResult::Outcome::NoDictionaryFile) {
+    const dictionary::filelocations::FileLocations files = filesOf(folder, context);
+    auto store = std::make_unique<dictionary::DictionaryStore>(files);
+    const dictionary::LoadResult result = store->load_dic(true);
+    if (result.outcome == dictionary::LoadResult::Outcome::NoDictionaryFile) {
         reportMissingDictionary(files, folder == kLayoutFolder, context);
         return nullptr;
     }
-    for (const LoadMessage& message : result.messages) {
+    for (const dictionary::LoadMessage& message : result.messages) {
         QString plain = message.text;
         plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         context.err << message.caption << ": " << process::shownText(plain) << Qt::endl;
@@ -181,26 +183,26 @@ std::unique_ptr<DictionaryStore> load(const QString& folder, const Context& cont
     if (result.failure)
         context.err << "bilimor-dic: the dictionary could not be loaded: "
                     << process::shownText(result.failure->message) << Qt::endl;
-    if (result.outcome != LoadResult::Outcome::Loaded)
+    if (result.outcome != dictionary::LoadResult::Outcome::Loaded)
         return nullptr;
     return store;
 }
 
 // The viewer goes on without a user terms file that it cannot read whole (the load has said so);
 // a check of what it lists fails all the same.
-int unlessUserTermsLost(const DictionaryStore& store, int status)
+int unlessUserTermsLost(const dictionary::DictionaryStore& store, int status)
 {
-    return store.userTerms() == UserTermsState::Read ? status : kExitFailure;
+    return store.userTerms() == dictionary::UserTermsState::Read ? status : kExitFailure;
 }
 
-void printEntry(const DictionaryStore& store, qsizetype i, QTextStream& out)
+void printEntry(const dictionary::DictionaryStore& store, qsizetype i, QTextStream& out)
 {
-    out << entryline::compose(store.TermList().at(i), store.TranslationList().at(i)) << '\n';
+    out << dictionary::entryline::compose(store.TermList().at(i), store.TranslationList().at(i)) << '\n';
 }
 
 int listEntries(const QStringList& args, const Context& context)
 {
-    const std::unique_ptr<DictionaryStore> store = load(args.at(0), context);
+    const std::unique_ptr<dictionary::DictionaryStore> store = load(args.at(0), context);
     if (!store)
         return kExitFailure;
     for (qsizetype i = 0; i < store->count() && context.out.status() == QTextStream::Ok; ++i)
@@ -209,7 +211,7 @@ int listEntries(const QStringList& args, const Context& context)
 }
 
 // "top: 12 Закон": a row of the list, or none.
-void printRow(const DictionaryStore& store, const char* what, int i, QTextStream& out)
+void printRow(const dictionary::DictionaryStore& store, const char* what, int i, QTextStream& out)
 {
     out << what << ": ";
     if (i < 0)
@@ -221,16 +223,17 @@ void printRow(const DictionaryStore& store, const char* what, int i, QTextStream
 
 int lookUpEntry(const QStringList& args, const Context& context)
 {
-    const std::unique_ptr<DictionaryStore> loaded = load(args.at(0), context);
+    const std::unique_ptr<dictionary::DictionaryStore> loaded = load(args.at(0), context);
     if (!loaded)
         return kExitFailure;
-    const DictionaryStore& store = *loaded;
+    const dictionary::DictionaryStore& store = *loaded;
     QTextStream& out = context.out;
     // Typed into an empty edit, with nothing selected before and the list at its first row: one
     // change of the text.
     const lookup::Result result =
-        lookup::lookUp(args.at(1), store.TermList(), store.letterSections(),
-                       [&store](QStringView text) { return ExactSearchIndex::findByScan(store.TermList(), text); });
+        lookup::lookUp(args.at(1), store.TermList(), store.letterSections(), [&store](QStringView text) {
+            return lookup::ExactSearchIndex::findByScan(store.TermList(), text);
+        });
     // Nothing was selected before, so a selection that stays is none; the list was at its first row.
     const int selected = std::max(result.selectedRow(), -1);
     if (selected != -1)
@@ -252,10 +255,10 @@ int searchEntries(const QStringList& args, const Context& context)
         context.err << *refusal << Qt::endl;
         return kExitNotFound;
     }
-    const std::unique_ptr<DictionaryStore> loaded = load(args.at(0), context);
+    const std::unique_ptr<dictionary::DictionaryStore> loaded = load(args.at(0), context);
     if (!loaded)
         return kExitFailure;
-    const DictionaryStore& store = *loaded;
+    const dictionary::DictionaryStore& store = *loaded;
     QTextStream& out = context.out;
     const std::vector<bool> hits = lookup::SearchIndex(store.TermList(), store.TranslationList()).findHits(text);
     qsizetype found = 0;
@@ -287,10 +290,10 @@ QString shownTerm(QStringView term)
 // Writes the entries of store in the formats that options ask for: "--stardict" OUTDIR, "--dsl" FILE.
 int exportEntries(const QStringList& args, const Context& context)
 {
-    const std::unique_ptr<DictionaryStore> loaded = load(args.at(0), context);
+    const std::unique_ptr<dictionary::DictionaryStore> loaded = load(args.at(0), context);
     if (!loaded)
         return kExitFailure;
-    const DictionaryStore& store = *loaded;
+    const dictionary::DictionaryStore& store = *loaded;
     QTextStream& err = context.err;
     std::vector<dictexport::Entry> entries;
     entries.reserve(size_t(store.count()));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace dictionary {
+
 Dictionary::Dictionary() : m_letters(LetterSections::none())
 {}
 
@@ -15,3 +17,5 @@ bool Dictionary::isUserEntry(qsizetype i) const
 {
     return std::binary_search(m_userEntries.begin(), m_userEntries.end(), i);
 }
+
+} // namespace dictionary

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace dictionary {
+
 // What the last load made of the user terms file. Adding and deleting terms rewrite it whole,
 // which must wait until it can be read whole.
 enum class UserTermsState
@@ -47,3 +49,5 @@ private:
     std::vector<qsizetype> m_userEntries; // ascending
     UserTermsState m_userTerms = UserTermsState::Read;
 };
+
+} // namespace dictionary

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace dictionary {
+
 namespace dictionaryfile {
 namespace {
 
@@ -74,3 +76,5 @@ QString readText(const QString& path)
 }
 
 } // namespace dictionaryfile
+
+} // namespace dictionary

@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace dictionary {
+
 // The dictionary file: a text file whose every byte, the byte-order mark included, is XORed
 // with a fixed 31-byte key (byte i with key byte i mod 31). XOR undoes itself, so one
 // function both scrambles and unscrambles.
@@ -27,3 +29,5 @@ QByteArray scrambled(QByteArray bytes);
 QString readText(const QString& path);
 
 } // namespace dictionaryfile
+
+} // namespace dictionary

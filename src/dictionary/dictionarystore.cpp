@@ -2,12 +2,14 @@
 
 #include "dictionary/dictionaryfile.h"
 #include "dictionary/entryline.h"
-#include "dictionary/unicode_utils.h"
+#include "dictionary/kyrgyzfolding.h"
 #include "platform/collation.h"
 #include "platform/errors.h"
 #include "platform/textservices.h"
 
 #include <QDir>
+
+namespace dictionary {
 
 namespace {
 
@@ -189,3 +191,5 @@ QString DictionaryStore::damagedUserTermsText(const QString& path)
            u"\" повреждён: не все его строки удаётся прочитать.\nЗагружены только прочитанные термины. "
            u"Добавлять и удалять термины нельзя, пока файл не исправлен в текстовом редакторе.";
 }
+
+} // namespace dictionary

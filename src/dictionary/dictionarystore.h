@@ -12,6 +12,8 @@
 
 class Collation;
 
+namespace dictionary {
+
 // A message that the load gives the user: a message box with an error icon and an OK button.
 struct LoadMessage
 {
@@ -108,3 +110,5 @@ private:
     const Collation* m_collation;
     std::shared_ptr<const Dictionary> m_dictionary;
 };
+
+} // namespace dictionary

@@ -1,5 +1,7 @@
 #include "dictionary/entryline.h"
 
+namespace dictionary {
+
 namespace entryline {
 
 std::optional<Entry> parse(QStringView line)
@@ -24,3 +26,5 @@ QString joinTranslation(const QStringList& lines)
 }
 
 } // namespace entryline
+
+} // namespace dictionary

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace dictionary {
+
 // The line of an entry, as both files hold it: the term, "|", then the translation, whose lines
 // are separated by TAB: "Закон|мыйзам<TAB>закон". The term ends at the first "|", so the
 // translation may hold further ones; a line without "|" is no entry.
@@ -30,3 +32,5 @@ QString compose(QStringView term, QStringView translation);
 QString joinTranslation(const QStringList& lines);
 
 } // namespace entryline
+
+} // namespace dictionary

@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+namespace dictionary {
+
 namespace filelocations {
 
 namespace {
@@ -72,3 +74,5 @@ QString layoutName(Layout layout)
 }
 
 } // namespace filelocations
+
+} // namespace dictionary

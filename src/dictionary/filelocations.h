@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace dictionary {
+
 // Where the viewer keeps its two files, told by where its executable lies; no setting chooses it.
 //
 // Portable: the dictionary lies beside the executable, and either the user terms file lies there
@@ -67,3 +69,5 @@ FileLocations locate(const QString& executableFolder, const WritableFolder& isWr
 QString layoutName(Layout layout);
 
 } // namespace filelocations
+
+} // namespace dictionary

@@ -1,7 +1,9 @@
 #include "dictionary/letterindex.h"
 
-#include "dictionary/unicode_utils.h"
+#include "dictionary/kyrgyzfolding.h"
 #include "platform/textservices.h"
+
+namespace dictionary {
 
 unsigned char termKeyByte(QStringView text)
 {
@@ -41,3 +43,5 @@ LetterSections buildLetterSections(const TTntStringList& terms)
     sections.last[previous] = static_cast<qint32>(count - 1);
     return sections;
 }
+
+} // namespace dictionary

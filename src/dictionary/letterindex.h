@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace dictionary {
+
 // The letter index of a term list: where the terms of each first letter lie, so that the lookup
 // looks through one letter's terms instead of the whole list. A letter is told by its key byte.
 
@@ -31,3 +33,5 @@ struct LetterSections
 // The sections of a list of terms: for each key byte, the first and the last term with that
 // key byte. Raises a ListIndexError for an empty list.
 LetterSections buildLetterSections(const TTntStringList& terms);
+
+} // namespace dictionary

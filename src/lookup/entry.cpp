@@ -7,9 +7,9 @@ namespace lookup {
 QString displayTranslation(QStringView stored)
 {
     QString display;
-    display.reserve(stored.size() + stored.count(entryline::kLineBreak));
+    display.reserve(stored.size() + stored.count(dictionary::entryline::kLineBreak));
     for (const QChar c : stored) {
-        if (c == entryline::kLineBreak)
+        if (c == dictionary::entryline::kLineBreak)
             display += u"\r\n";
         else
             display += c;

@@ -157,14 +157,4 @@ std::vector<bool> SearchIndex::findHits(QStringView needle) const
     return hits;
 }
 
-std::vector<bool> findHitsOneByOne(const TTntStringList& terms, const TTntStringList& translations, QStringView needle)
-{
-    const Matcher matcher(needle);
-    const qsizetype count = std::min(terms.count(), translations.count());
-    std::vector<bool> hits(static_cast<size_t>(count));
-    for (qsizetype i = 0; i < count; ++i)
-        hits[i] = matcher.matches(terms.at(i)) || matcher.matches(translations.at(i));
-    return hits;
-}
-
 } // namespace lookup

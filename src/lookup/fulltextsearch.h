@@ -72,7 +72,4 @@ private:
     Layout m_translations;
 };
 
-// The same hits found entry by entry, in list order: slower, kept to check SearchIndex against.
-std::vector<bool> findHitsOneByOne(const TTntStringList& terms, const TTntStringList& translations, QStringView needle);
-
 } // namespace lookup

@@ -26,11 +26,11 @@ QString normalised(QStringView typed)
     return n;
 }
 
-Section sectionOf(unsigned char b, const LetterSections& letters)
+Section sectionOf(unsigned char b, const dictionary::LetterSections& letters)
 {
     Section section{letters.first[b], letters.last[b]};
-    static const unsigned char ye = termKeyByte(u"е");
-    static const unsigned char yo = termKeyByte(u"ё");
+    static const unsigned char ye = dictionary::termKeyByte(u"е");
+    static const unsigned char yo = dictionary::termKeyByte(u"ё");
     if (b != ye && b != yo)
         return section;
     const unsigned char twin = b == ye ? yo : ye;
@@ -64,24 +64,6 @@ int narrow(const TTntStringList& items, int c, int d, QStringView n)
             a = i;
             if (shared == n.size())
                 break; // no later item can agree in more, and the lowest index wins ties
-        }
-    }
-    return a;
-}
-
-int narrowByPasses(const TTntStringList& items, int c, int d, QStringView n)
-{
-    int a = c;
-    for (qsizetype p = 2; p <= n.size(); ++p) {
-        if (d < c)
-            continue;
-        const QString prefix = yeyo::toLower(n.first(p));
-        for (int i = c; i <= d; ++i) {
-            const QStringView item = items.at(i);
-            if (item.size() >= p && yeyo::toLower(item.first(p)) == prefix) {
-                a = i;
-                break;
-            }
         }
     }
     return a;
@@ -121,8 +103,8 @@ int Result::topRow() const
     return kKeep;
 }
 
-Result lookUp(QStringView typed, const TTntStringList& items, const LetterSections& letters, const FindExact& findExact,
-              const Narrow& narrowing, const FindExact& findYoAsYe)
+Result lookUp(QStringView typed, const TTntStringList& items, const dictionary::LetterSections& letters,
+              const FindExact& findExact, const Narrow& narrowing, const FindExact& findYoAsYe)
 {
     if (typed.isEmpty())
         return {};
@@ -145,7 +127,7 @@ Result lookUp(QStringView typed, const TTntStringList& items, const LetterSectio
     }
 
     // The key byte of the folded, lower-cased text: its first character decides it.
-    const Section section = sectionOf(termKeyByte(n), letters);
+    const Section section = sectionOf(dictionary::termKeyByte(n), letters);
     if (section.first == -1)
         return {Result::Step::NoSection};
     if (n.size() == 1)

@@ -38,7 +38,7 @@ struct Section
     int first = -1;
     int last = -1;
 };
-Section sectionOf(unsigned char b, const LetterSections& letters);
+Section sectionOf(unsigned char b, const dictionary::LetterSections& letters);
 
 struct Result
 {
@@ -67,8 +67,8 @@ struct Result
 // What a change of the lookup edit's text to `typed` does to the list whose items are `items`.
 // Without a narrowing function, narrow() goes through the section; without findYoAsYe, the
 // whole-term search that takes е and ё as one letter goes through the list.
-Result lookUp(QStringView typed, const TTntStringList& items, const LetterSections& letters, const FindExact& findExact,
-              const Narrow& narrowing = {}, const FindExact& findYoAsYe = {});
+Result lookUp(QStringView typed, const TTntStringList& items, const dictionary::LetterSections& letters,
+              const FindExact& findExact, const Narrow& narrowing = {}, const FindExact& findYoAsYe = {});
 
 // The first item that equals text as a whole, letter case aside and е and ё taken as one
 // letter; -1 when there is none. Goes through the list.
@@ -79,9 +79,5 @@ int findWholeYoAsYe(const TTntStringList& items, QStringView text);
 // of them reaches, when that is at least two; c when none agrees in two, or when d < c. One pass
 // over the range, which stops early at an item that holds all of n.
 int narrow(const TTntStringList& items, int c, int d, QStringView n);
-
-// The same narrowing made as passes for each prefix length from 2 to the length of n, each
-// pass going through the range from c: slower, kept to check narrow() against.
-int narrowByPasses(const TTntStringList& items, int c, int d, QStringView n);
 
 } // namespace lookup

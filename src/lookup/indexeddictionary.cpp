@@ -31,7 +31,7 @@ template <typename T, typename Work> QFuture<T> runOnPool(Work work)
 
 // The indexes of a dictionary, or null when the build was cancelled or failed (out of memory,
 // say): the lookup and the search then go through the list.
-std::shared_ptr<const Indexes> buildIndexes(const Dictionary& dictionary,
+std::shared_ptr<const Indexes> buildIndexes(const dictionary::Dictionary& dictionary,
                                             const QPromise<std::shared_ptr<const Indexes>>& build)
 {
     try {
@@ -56,7 +56,7 @@ std::shared_ptr<const Indexes> buildIndexes(const Dictionary& dictionary,
 IndexedDictionary::IndexedDictionary(QString folder) : m_store(std::move(folder))
 {}
 
-IndexedDictionary::IndexedDictionary(const filelocations::FileLocations& files) : m_store(files)
+IndexedDictionary::IndexedDictionary(const dictionary::filelocations::FileLocations& files) : m_store(files)
 {}
 
 IndexedDictionary::~IndexedDictionary()
@@ -70,9 +70,9 @@ void IndexedDictionary::setBuildHook(std::function<void()> hook)
     g_buildHook = std::move(hook);
 }
 
-LoadResult IndexedDictionary::load(bool isUnicodePlatform)
+dictionary::LoadResult IndexedDictionary::load(bool isUnicodePlatform)
 {
-    LoadResult result = m_store.load_dic(isUnicodePlatform);
+    dictionary::LoadResult result = m_store.load_dic(isUnicodePlatform);
     if (result.dictionary)
         startBuild();
     return result;
@@ -122,14 +122,15 @@ int IndexedDictionary::findListed(QStringView text) const
     // The list is sorted by its lines, term + "|" + translation. The lines whose term the
     // comparison takes for text all begin with it and then "|", so they stand together, from the
     // first line that does not sort before text + "|".
-    const Dictionary& entries = dictionary();
+    const dictionary::Dictionary& entries = dictionary();
     const Collation& collation = store().collation();
     const QString probe = text + u'|';
     qsizetype first = 0;
     qsizetype last = entries.count();
     while (first < last) {
         const qsizetype middle = first + (last - first) / 2;
-        const QString line = entryline::compose(entries.TermList().at(middle), entries.TranslationList().at(middle));
+        const QString line =
+            dictionary::entryline::compose(entries.TermList().at(middle), entries.TranslationList().at(middle));
         if (collation.compare(line, probe) < 0)
             first = middle + 1;
         else
@@ -143,7 +144,7 @@ int IndexedDictionary::findListed(QStringView text) const
 Result IndexedDictionary::lookUp(QStringView typed) const
 {
     const TTntStringList& terms = dictionary().TermList();
-    const LetterSections& letters = dictionary().letterSections();
+    const dictionary::LetterSections& letters = dictionary().letterSections();
     if (const auto indexes = readyIndexes()) {
         return lookup::lookUp(
             typed, terms, letters, [&](QStringView text) { return indexes->exact.find(text); },

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "dictionary/dictionarystore.h"
+#include "lookup/exactsearchindex.h"
 #include "lookup/fulltextsearch.h"
 #include "lookup/incrementallookup.h"
 #include "lookup/prefixindex.h"
-#include "platform/exactsearch.h"
 
 #include <QFuture>
 #include <QString>
@@ -50,18 +50,18 @@ public:
     // folder: the folder that holds the dictionary file and the user terms file.
     explicit IndexedDictionary(QString folder);
     // files: where the dictionary file and the user terms file are.
-    explicit IndexedDictionary(const filelocations::FileLocations& files);
+    explicit IndexedDictionary(const dictionary::filelocations::FileLocations& files);
     ~IndexedDictionary();
     IndexedDictionary(const IndexedDictionary&) = delete;
     IndexedDictionary& operator=(const IndexedDictionary&) = delete;
 
     // Loads the dictionary again (see DictionaryStore::load_dic). When that gives a new
     // dictionary, the build of the old one's indexes is abandoned and that of the new one's begins.
-    LoadResult load(bool isUnicodePlatform);
+    dictionary::LoadResult load(bool isUnicodePlatform);
 
-    const DictionaryStore& store() const { return m_store; }
-    const Dictionary& dictionary() const { return *m_store.dictionary(); }
-    const std::shared_ptr<const Dictionary>& sharedDictionary() const { return m_store.dictionary(); }
+    const dictionary::DictionaryStore& store() const { return m_store; }
+    const dictionary::Dictionary& dictionary() const { return *m_store.dictionary(); }
+    const std::shared_ptr<const dictionary::Dictionary>& sharedDictionary() const { return m_store.dictionary(); }
 
     // The indexes of the current dictionary once they are ready; null until then.
     std::shared_ptr<const Indexes> readyIndexes() const;
@@ -87,7 +87,7 @@ public:
 private:
     void startBuild();
 
-    DictionaryStore m_store;
+    dictionary::DictionaryStore m_store;
     QFuture<std::shared_ptr<const Indexes>> m_build;
 };
 

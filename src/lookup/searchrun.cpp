@@ -11,7 +11,7 @@ std::optional<QString> searchRefusal(QStringView text)
     return std::nullopt;
 }
 
-SearchRun::SearchRun(std::shared_ptr<const Dictionary> dictionary, QString text)
+SearchRun::SearchRun(std::shared_ptr<const dictionary::Dictionary> dictionary, QString text)
     : m_dictionary(std::move(dictionary)), m_text(std::move(text))
 {}
 

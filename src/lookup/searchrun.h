@@ -30,9 +30,9 @@ class SearchRun
 public:
     // dictionary: the entries as they stand when the search begins; a reload during the search
     // does not change them.
-    SearchRun(std::shared_ptr<const Dictionary> dictionary, QString text);
+    SearchRun(std::shared_ptr<const dictionary::Dictionary> dictionary, QString text);
 
-    const Dictionary& dictionary() const { return *m_dictionary; }
+    const dictionary::Dictionary& dictionary() const { return *m_dictionary; }
     const QString& text() const { return m_text; }
 
     // hits[i]: entry i holds the text. Without them (the matching beforehand failed), each
@@ -63,7 +63,7 @@ public:
 private:
     bool matches(qsizetype entry) const;
 
-    std::shared_ptr<const Dictionary> m_dictionary;
+    std::shared_ptr<const dictionary::Dictionary> m_dictionary;
     QString m_text;
     std::optional<std::vector<bool>> m_hits;
     std::optional<Matcher> m_matcher; // matching one by one, when nothing was found beforehand

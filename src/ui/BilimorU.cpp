@@ -42,10 +42,10 @@ void ShowLoadError(const QString& Text)
 }
 
 TForm1::TForm1(const QString& folder, QWidget* parent)
-    : TForm1(filelocations::inFolder(QDir(folder).absolutePath()), parent)
+    : TForm1(dictionary::filelocations::inFolder(QDir(folder).absolutePath()), parent)
 {}
 
-TForm1::TForm1(const filelocations::FileLocations& files, QWidget* parent)
+TForm1::TForm1(const dictionary::filelocations::FileLocations& files, QWidget* parent)
     : QWidget(parent), m_dictionary(files), m_search(new SearchController(m_dictionary, this))
 {
     createControls();
@@ -85,21 +85,21 @@ void TForm1::FormCreate(QObject* Sender)
         // the cursor is the default one.
         const DrawingLock lock(vords);
         const application::ScreenCursorGuard hourglass(application::TCursor::crHourGlass);
-        if (const std::optional<LoadFailure> failure = load_dic()) {
+        if (const std::optional<dictionary::LoadFailure> failure = load_dic()) {
             // Which file could not be read, and why.
-            const QString text = DictionaryStore::kDamagedDictionaryText.toString();
+            const QString text = dictionary::DictionaryStore::kDamagedDictionaryText.toString();
             ShowLoadError(failure->fileError ? text + u"\r\n\r\n" + failure->message : text);
         }
     }
     showPositionText();
 }
 
-std::optional<LoadFailure> TForm1::load_dic()
+std::optional<dictionary::LoadFailure> TForm1::load_dic()
 {
-    const LoadResult result = m_dictionary.load(m_isUnicodePlatform);
+    const dictionary::LoadResult result = m_dictionary.load(m_isUnicodePlatform);
     if (result.dictionary)
         vords->setItems(result.dictionary->TermList());
-    for (const LoadMessage& message : result.messages)
+    for (const dictionary::LoadMessage& message : result.messages)
         application::messageBox(message.caption, message.text, application::MessageIcon::Error,
                                 application::MessageButtons::Ok);
     return result.failure;
@@ -285,7 +285,7 @@ void TForm1::connectSearch()
             [this, step](int percent) { step([&] { m_searchView->progress().setValue(percent); }); });
     connect(m_search, &SearchController::found, this, [this, step](qsizetype entry) {
         step([&] {
-            const Dictionary& entries = m_search->searched();
+            const dictionary::Dictionary& entries = m_search->searched();
             appendResultBlock(*perevod, entries.TermList().at(entry), entries.TranslationList().at(entry));
             TntStatusBar1->setPanelText(1, u"Выполняется поиск... Найдено " + QString::number(m_search->hits()));
         });
@@ -330,10 +330,10 @@ bool TForm1::userTermsCanChange()
     // Adding and deleting rewrite the user terms file whole: not while the last load could not
     // read it whole. It may be readable by now; loading again tells, and when it still is not,
     // says so again.
-    if (store().userTerms() == UserTermsState::Read)
+    if (store().userTerms() == dictionary::UserTermsState::Read)
         return true;
     reload();
-    return store().userTerms() == UserTermsState::Read;
+    return store().userTerms() == dictionary::UserTermsState::Read;
 }
 
 void TForm1::b_addClick(QObject*)
@@ -382,7 +382,8 @@ void TForm1::b_delClick(QObject*)
     // term that would go (an empty term by its whole line).
     const QString question =
         u"Действительно хотите удалить?\n" +
-        (selected->term.isEmpty() ? entryline::compose(selected->term, selected->translation) : selected->term);
+        (selected->term.isEmpty() ? dictionary::entryline::compose(selected->term, selected->translation)
+                                  : selected->term);
     userterms::deleteTerm(store().userTermsPath(), selected, store().collation(),
                           {[&caption, &question] {
                                return application::messageBox(caption, question, application::MessageIcon::Information,

@@ -39,7 +39,7 @@ public:
     // The folder that holds the dictionary and the user terms file.
     explicit TForm1(const QString& folder, QWidget* parent = nullptr);
     // The files where the layout of the program puts them.
-    explicit TForm1(const filelocations::FileLocations& files, QWidget* parent = nullptr);
+    explicit TForm1(const dictionary::filelocations::FileLocations& files, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // With a sender: the creation handler, run once while the window is created. With none: the
@@ -53,7 +53,7 @@ public:
     void DisplayHint(QObject* Sender);
     // Loads the dictionary: the list shows the new terms, and the load's messages are shown in
     // the order in which they arose. Returns the failure that ended the load, if one did.
-    std::optional<LoadFailure> load_dic();
+    std::optional<dictionary::LoadFailure> load_dic();
 
     void b_onClick(QObject* Sender);         // the pin: stay on top of all windows, or no longer
     void TntBitBtn1Click(QObject* Sender);   // "?": the About box
@@ -70,7 +70,7 @@ public:
     QString PositionText() const;
 
     const lookup::IndexedDictionary& dictionary() const { return m_dictionary; }
-    const DictionaryStore& store() const { return m_dictionary.store(); }
+    const dictionary::DictionaryStore& store() const { return m_dictionary.store(); }
     // Waits until the indexes of the loaded dictionary are built. For tests and benchmarks: the
     // lookup never waits, it goes through the list until then.
     void waitForLookupIndexes() const { m_dictionary.waitForIndexes(); }

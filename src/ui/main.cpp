@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
     process::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     // Portable or installed, by where the executable lies (its folder's name taken byte for byte).
-    const filelocations::FileLocations files = filelocations::locate(process::programFolder());
+    const dictionary::filelocations::FileLocations files = dictionary::filelocations::locate(process::programFolder());
     const std::unique_ptr<TForm1> form = startBilimor([&files] { return std::make_unique<TForm1>(files); });
     if (!form)
         return 1;

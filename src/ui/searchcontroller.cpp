@@ -26,7 +26,7 @@ SearchController::~SearchController()
     cancel();
 }
 
-const Dictionary& SearchController::searched() const
+const dictionary::Dictionary& SearchController::searched() const
 {
     return m_run->dictionary();
 }

@@ -42,7 +42,7 @@ public:
 
     bool isRunning() const { return m_run != nullptr; }
     // The entries of the search under way, as they stood when it began.
-    const Dictionary& searched() const;
+    const dictionary::Dictionary& searched() const;
     int hits() const { return m_hits; }
 
 Q_SIGNALS:

@@ -33,7 +33,7 @@ template <typename Control> Control* control(const TForm1& form, const char* nam
 
 } // namespace
 
-StateDump::StateDump(TForm1& form, filelocations::FileLocations files, QString path)
+StateDump::StateDump(TForm1& form, dictionary::filelocations::FileLocations files, QString path)
     : m_form(&form), m_files(std::move(files)), m_path(std::move(path))
 {
     // A change is written once the handler that made it has run to its end.
@@ -49,7 +49,7 @@ StateDump::StateDump(TForm1& form, filelocations::FileLocations files, QString p
 
 QJsonObject StateDump::state() const
 {
-    QJsonObject state{{QStringLiteral("layout"), filelocations::layoutName(m_files.layout)},
+    QJsonObject state{{QStringLiteral("layout"), dictionary::filelocations::layoutName(m_files.layout)},
                       {QStringLiteral("dictionary"), m_files.dictionaryPath},
                       {QStringLiteral("userTerms"), m_files.userTermsPath}};
     const TForm1* form = m_form.data();

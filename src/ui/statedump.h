@@ -32,7 +32,7 @@ class StateDump : public QObject
     Q_OBJECT
 
 public:
-    StateDump(TForm1& form, filelocations::FileLocations files, QString path);
+    StateDump(TForm1& form, dictionary::filelocations::FileLocations files, QString path);
 
     // The state of the window now.
     QJsonObject state() const;
@@ -44,7 +44,7 @@ public:
 
 private:
     QPointer<TForm1> m_form;
-    filelocations::FileLocations m_files;
+    dictionary::filelocations::FileLocations m_files;
     QString m_path;
     QByteArray m_written;
     int m_serial = 0;

@@ -72,7 +72,7 @@ void TForm2::Button1Click(QObject*)
         return;
     }
     const QString term = userterms::capitalised(typed);
-    const QString line = entryline::compose(term, translation);
+    const QString line = dictionary::entryline::compose(term, translation);
     // A write that fails after the term was taken still has the main window look it up when the
     // dialog is closed; a read that fails leaves nothing to look up.
     userterms::appendLine(m_context.userTermsPath, line, [&] { m_context.addedTerm = term; });

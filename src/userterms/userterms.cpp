@@ -103,9 +103,9 @@ QString trimmedTerm(QStringView typed)
 std::optional<QString> refusal(QStringView term, QStringView translation,
                                const std::function<bool(QStringView term)>& isListed)
 {
-    if (term.contains(entryline::kTermEnd))
+    if (term.contains(dictionary::entryline::kTermEnd))
         return kBarInTerm.toString();
-    if (term.contains(entryline::kLineBreak))
+    if (term.contains(dictionary::entryline::kLineBreak))
         return kTabInTerm.toString();
     if (isListed(term))
         return kTermListed.toString();
@@ -117,7 +117,7 @@ std::optional<QString> refusal(QStringView term, QStringView translation,
 
 QString translationOf(const QStringList& lines)
 {
-    return entryline::joinTranslation(lines);
+    return dictionary::entryline::joinTranslation(lines);
 }
 
 void appendLine(const QString& path, const QString& line, const std::function<void()>& beforeWrite)
@@ -162,9 +162,9 @@ void deleteTerm(const QString& path, const std::optional<Entry>& selected, const
     }
     // Deleting the user's entry rewrites the file, which must then be whole.
     refuseToRewriteDamaged(lines, path);
-    const QString wanted = entryline::compose(selected->term, selected->translation);
+    const QString wanted = dictionary::entryline::compose(selected->term, selected->translation);
     const auto matches = [&](QStringView line) {
-        return entryline::parse(line) && collation.compare(line, wanted) == 0;
+        return dictionary::entryline::parse(line) && collation.compare(line, wanted) == 0;
     };
     // Each matching line is asked about in turn. The file is read again under the lock before each
     // deletion, since another copy of the program may have changed it meanwhile: the line that

@@ -3,7 +3,7 @@
 // taken as one letter.
 
 #include "dictionary/dictionarystore.h"
-#include "dictionary/unicode_utils.h"
+#include "dictionary/kyrgyzfolding.h"
 #include "fuzzsupport.h"
 #include "lookup/incrementallookup.h"
 #include "lookup/yeyo.h"
@@ -94,8 +94,8 @@ char16_t plainUpper(char16_t c)
 
 void checkConversion(QStringView text, qint32 len)
 {
-    const QByteArray wide = WideToAnsi(text, len);
-    const QByteArray folded = FoldToAnsi(text, len);
+    const QByteArray wide = dictionary::WideToAnsi(text, len);
+    const QByteArray folded = dictionary::FoldToAnsi(text, len);
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     const qsizetype beforeNul = nul < 0 ? text.size() : nul;
     const qsizetype laterNul = text.size() > 1 ? text.sliced(1).indexOf(QChar(u'\0')) : -1;
@@ -128,11 +128,12 @@ void checkLetters(QStringView text)
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
         const std::optional<char> letter = kyrgyzByte(c);
-        FUZZ_CHECK(IsKyrgyzLetter(c) == letter.has_value());
-        FUZZ_CHECK(KyrgyzLetterByte(c) == (letter ? *letter : '?'));
+        FUZZ_CHECK(dictionary::IsKyrgyzLetter(c) == letter.has_value());
+        FUZZ_CHECK(dictionary::KyrgyzLetterByte(c) == (letter ? *letter : '?'));
         if (letter) {
             // Capital and small letter fold to a pair of the code page's case mapping.
-            FUZZ_CHECK(textservices::ansiLowerByte(KyrgyzLetterByte(plainUpper(c))) == KyrgyzLetterByte(plainLower(c)));
+            FUZZ_CHECK(textservices::ansiLowerByte(dictionary::KyrgyzLetterByte(plainUpper(c))) ==
+                       dictionary::KyrgyzLetterByte(plainLower(c)));
         }
     }
 }
@@ -140,16 +141,18 @@ void checkLetters(QStringView text)
 void checkKeyBytes(QStringView text)
 {
     auto keyOf = [](QStringView t) {
-        return t.isEmpty() ? 0 : static_cast<unsigned char>(textservices::ansiLowerByte(FoldToAnsi(t, 1).at(0)));
+        return t.isEmpty()
+                   ? 0
+                   : static_cast<unsigned char>(textservices::ansiLowerByte(dictionary::FoldToAnsi(t, 1).at(0)));
     };
-    FUZZ_CHECK(termKeyByte(text) == keyOf(text));
+    FUZZ_CHECK(dictionary::termKeyByte(text) == keyOf(text));
     // The typed text's key byte, from its normalised form folded whole, is its first unit's.
     const QString n = lookup::normalised(text);
     FUZZ_CHECK(n.size() == text.size());
     if (!n.isEmpty()) {
         const auto whole = static_cast<qint32>(n.size());
-        FUZZ_CHECK(termKeyByte(n) ==
-                   static_cast<unsigned char>(textservices::ansiLowerByte(FoldToAnsi(n, whole).at(0))));
+        FUZZ_CHECK(dictionary::termKeyByte(n) ==
+                   static_cast<unsigned char>(textservices::ansiLowerByte(dictionary::FoldToAnsi(n, whole).at(0))));
     }
 }
 

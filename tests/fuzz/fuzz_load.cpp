@@ -11,7 +11,7 @@
 // the letter sections is -1 or the first (last) entry with its key byte. (The packed file and the
 // user terms file on their own have targets of their own: packed, userterms.)
 
-#include "dictionary/unicode_utils.h"
+#include "dictionary/kyrgyzfolding.h"
 #include "fuzzsupport.h"
 #include "platform/errors.h"
 #include "platform/textfile.h"
@@ -32,7 +32,7 @@ struct State
 {
     QStringList terms;
     QStringList translations;
-    LetterSections sections;
+    dictionary::LetterSections sections;
 
     static State of(const Loaded& loaded)
     {
@@ -55,7 +55,7 @@ struct State
 
 void checkEntries(const Loaded& loaded, const QStringList& dictionaryLines, const QStringList& userLines)
 {
-    const DictionaryStore& store = loaded.store;
+    const dictionary::DictionaryStore& store = loaded.store;
     const TTntStringList& terms = store.TermList();
     const TTntStringList& translations = store.TranslationList();
     const qsizetype count = terms.count();
@@ -111,11 +111,11 @@ void checkEntries(const Loaded& loaded, const QStringList& dictionaryLines, cons
     }
 
     // The sections: for each key byte, its first and last entry; -1 for a key byte of none.
-    LetterSections want;
+    dictionary::LetterSections want;
     want.first.fill(-1);
     want.last.fill(-1);
     for (qsizetype i = 0; i < count; ++i) {
-        const unsigned char key = termKeyByte(terms.at(i));
+        const unsigned char key = dictionary::termKeyByte(terms.at(i));
         if (want.first[key] == -1)
             want.first[key] = static_cast<qint32>(i);
         want.last[key] = static_cast<qint32>(i);
@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QStringList dictionaryLines = linesOf(input.first);
     if (!unicode) {
         for (QString& line : dictionaryLines)
-            line = textservices::fromAnsi(FoldToAnsi(line, static_cast<qint32>(line.size())));
+            line = textservices::fromAnsi(dictionary::FoldToAnsi(line, static_cast<qint32>(line.size())));
     }
     const QStringList userLines =
         input.hasSecond ? linesOf(input.second, textfile::BrokenUtf8::CleanLines) : QStringList();
@@ -156,20 +156,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     [](const QString& l) { return l.contains(u'|'); }) ||
         std::any_of(userLines.cbegin(), userLines.cend(), [](const QString& l) { return l.contains(u'|'); });
 
-    const std::shared_ptr<const Dictionary> previous = loaded.store.dictionary();
+    const std::shared_ptr<const dictionary::Dictionary> previous = loaded.store.dictionary();
     const bool completed = loaded.load(unicode);
-    const LoadResult& result = loaded.result;
+    const dictionary::LoadResult& result = loaded.result;
     // The dictionary is there: the load completes, or fails and says why.
     FUZZ_CHECK(completed != result.failure.has_value());
     const std::optional<QString> error =
         result.failure ? std::optional<QString>(result.failure->message) : std::optional<QString>();
-    FUZZ_CHECK((result.dictionary != nullptr) == (result.outcome == LoadResult::Outcome::Loaded ||
-                                                  result.outcome == LoadResult::Outcome::FailedWithoutEntries));
+    FUZZ_CHECK((result.dictionary != nullptr) ==
+               (result.outcome == dictionary::LoadResult::Outcome::Loaded ||
+                result.outcome == dictionary::LoadResult::Outcome::FailedWithoutEntries));
     FUZZ_CHECK(loaded.store.dictionary() == (result.dictionary ? result.dictionary : previous));
 
     if (input.first.isEmpty()) {
         // An empty dictionary is unreadable: nothing has changed, and nothing was shown.
-        FUZZ_CHECK(result.outcome == LoadResult::Outcome::Failed && result.failure->fileError);
+        FUZZ_CHECK(result.outcome == dictionary::LoadResult::Outcome::Failed && result.failure->fileError);
         FUZZ_CHECK(State::of(loaded) == before);
         FUZZ_CHECK(result.messages.isEmpty());
     } else {
@@ -179,19 +180,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const bool damagedUserTerms = input.hasSecond && textfile::decodeWhole(input.second).dropped;
         QStringList told;
         if (short_)
-            told.append(DictionaryStore::kDamagedDictionaryText.toString());
+            told.append(dictionary::DictionaryStore::kDamagedDictionaryText.toString());
         if (damagedUserTerms)
-            told.append(DictionaryStore::damagedUserTermsText(
-                Folder::instance().filePath(DictionaryStore::kUserTermsFileName)));
+            told.append(dictionary::DictionaryStore::damagedUserTermsText(
+                Folder::instance().filePath(dictionary::DictionaryStore::kUserTermsFileName)));
         FUZZ_CHECK(result.messages.size() == told.size());
         for (qsizetype i = 0; i < told.size(); ++i) {
-            FUZZ_CHECK(result.messages.at(i).caption == DictionaryStore::kErrorCaption);
+            FUZZ_CHECK(result.messages.at(i).caption == dictionary::DictionaryStore::kErrorCaption);
             FUZZ_CHECK_DETAIL(result.messages.at(i).text == told.at(i), result.messages.at(i).text);
         }
-        FUZZ_CHECK(loaded.store.userTerms() == (damagedUserTerms ? UserTermsState::Damaged : UserTermsState::Read));
+        FUZZ_CHECK(loaded.store.userTerms() ==
+                   (damagedUserTerms ? dictionary::UserTermsState::Damaged : dictionary::UserTermsState::Read));
         if (!anyEntry) {
             // No entry: the load fails with every list empty and every slot -1.
-            FUZZ_CHECK(result.outcome == LoadResult::Outcome::FailedWithoutEntries);
+            FUZZ_CHECK(result.outcome == dictionary::LoadResult::Outcome::FailedWithoutEntries);
             FUZZ_CHECK(State::of(loaded) == State::empty());
         } else {
             FUZZ_CHECK_DETAIL(completed, error.value_or(QString()));

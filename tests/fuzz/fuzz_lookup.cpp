@@ -9,10 +9,11 @@
 // Russian collation rather than the root one; the other bits pick a range for the narrowing.
 
 #include "fuzzsupport.h"
+#include "lookup/exactsearchindex.h"
 #include "lookup/incrementallookup.h"
 #include "lookup/indexeddictionary.h"
 #include "lookup/prefixindex.h"
-#include "platform/exactsearch.h"
+#include "lookupreference.h"
 #include "platform/textfile.h"
 
 #include <optional>
@@ -64,7 +65,8 @@ bool same(const lookup::Result& a, const lookup::Result& b)
 }
 
 // What the rules say of the plain result, checked with plain scans of the list.
-void checkRules(QStringView typed, const lookup::Result& r, const TTntStringList& terms, const LetterSections& letters)
+void checkRules(QStringView typed, const lookup::Result& r, const TTntStringList& terms,
+                const dictionary::LetterSections& letters)
 {
     const QString n = lookup::normalised(typed);
     const bool yeOrYo =
@@ -83,14 +85,14 @@ void checkRules(QStringView typed, const lookup::Result& r, const TTntStringList
 
     // The section: the entries from the first to the last whose key byte is the text's, е and ё
     // as one.
-    const unsigned char key = termKeyByte(n);
-    const unsigned char ye = termKeyByte(u"е");
-    const unsigned char yo = termKeyByte(u"ё");
+    const unsigned char key = dictionary::termKeyByte(n);
+    const unsigned char ye = dictionary::termKeyByte(u"е");
+    const unsigned char yo = dictionary::termKeyByte(u"ё");
     auto inSection = [&](unsigned char k) { return k == key || ((key == ye || key == yo) && (k == ye || k == yo)); };
     int first = -1;
     int last = -1;
     for (qsizetype i = 0; i < terms.count(); ++i) {
-        if (inSection(termKeyByte(terms.at(i)))) {
+        if (inSection(dictionary::termKeyByte(terms.at(i)))) {
             if (first < 0)
                 first = static_cast<int>(i);
             last = static_cast<int>(i);
@@ -120,15 +122,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!loaded)
         return 0;
     const TTntStringList& terms = loaded->store.TermList();
-    const LetterSections& letters = loaded->store.letterSections();
+    const dictionary::LetterSections& letters = loaded->store.letterSections();
     const int count = static_cast<int>(terms.count());
 
     // What the window builds for its lookup.
-    const ExactSearchIndex exactIndex(terms);
+    const lookup::ExactSearchIndex exactIndex(terms);
     const lookup::PrefixIndex prefixIndex(terms);
-    const lookup::FindExact exactScan = [&](QStringView t) { return ExactSearchIndex::findByScan(terms, t); };
+    const lookup::FindExact exactScan = [&](QStringView t) { return lookup::ExactSearchIndex::findByScan(terms, t); };
     const lookup::FindExact exactByIndex = [&](QStringView t) { return exactIndex.find(t); };
-    const lookup::Narrow byPasses = [&](int c, int d, QStringView n) { return lookup::narrowByPasses(terms, c, d, n); };
+    const lookup::Narrow byPasses = [&](int c, int d, QStringView n) {
+        return lookup::reference::narrowByPasses(terms, c, d, n);
+    };
     const lookup::Narrow byIndex = [&](int c, int d, QStringView n) { return prefixIndex.narrow(c, d, n); };
     const lookup::FindExact wholeScan = [&](QStringView t) { return lookup::findWholeYoAsYe(terms, t); };
     const lookup::FindExact wholeByIndex = [&](QStringView t) { return prefixIndex.findWhole(t); };
@@ -138,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::optional<lookup::IndexedDictionary> owner;
     if (!input.option(0)) {
         owner.emplace(Folder::instance().path());
-        FUZZ_CHECK(owner->load(true).outcome == LoadResult::Outcome::Loaded);
+        FUZZ_CHECK(owner->load(true).outcome == dictionary::LoadResult::Outcome::Loaded);
         FUZZ_CHECK(owner->dictionary().TermList().toStringList() == terms.toStringList());
     }
 
@@ -158,17 +162,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const lookup::Result early = owner->lookUp(text);
             FUZZ_CHECK_DETAIL(same(plain, early),
                               units(text) + u": plain " + describe(plain) + u", owner " + describe(early));
-            FUZZ_CHECK(owner->findExact(text) == ExactSearchIndex::findByScan(terms, text));
+            FUZZ_CHECK(owner->findExact(text) == lookup::ExactSearchIndex::findByScan(terms, text));
         }
 
         // The searches on their own, on any range of the list.
-        FUZZ_CHECK(exactIndex.find(text) == ExactSearchIndex::findByScan(terms, text));
+        FUZZ_CHECK(exactIndex.find(text) == lookup::ExactSearchIndex::findByScan(terms, text));
         FUZZ_CHECK(prefixIndex.findWhole(text) == lookup::findWholeYoAsYe(terms, text));
         const int c = (input.options >> 1) % (count + 1);
         const int d = c + (input.options >> 4) - 2;
         if (c < count && d < count) {
             const QString n = lookup::normalised(text);
-            const int passes = lookup::narrowByPasses(terms, c, d, n);
+            const int passes = lookup::reference::narrowByPasses(terms, c, d, n);
             FUZZ_CHECK(lookup::narrow(terms, c, d, n) == passes);
             FUZZ_CHECK_DETAIL(prefixIndex.narrow(c, d, n) == passes,
                               u"range " + QString::number(c) + u".." + QString::number(d) + u" " + units(n));
@@ -183,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const lookup::Result ready = owner->lookUp(text);
             FUZZ_CHECK_DETAIL(same(plain, ready),
                               units(text) + u": plain " + describe(plain) + u", owner's indexes " + describe(ready));
-            FUZZ_CHECK(owner->findExact(text) == ExactSearchIndex::findByScan(terms, text));
+            FUZZ_CHECK(owner->findExact(text) == lookup::ExactSearchIndex::findByScan(terms, text));
         }
     }
     return 0;

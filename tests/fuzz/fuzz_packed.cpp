@@ -18,32 +18,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qsizetype odd = 1 + data[0];
     const QByteArray plain(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
 
-    const QByteArray packed = dictionaryfile::scrambled(plain);
+    const QByteArray packed = dictionary::dictionaryfile::scrambled(plain);
     FUZZ_CHECK(packed.size() == plain.size());
     for (qsizetype i = 0; i < plain.size(); ++i)
-        FUZZ_CHECK(uchar(packed[i]) == (uchar(plain[i]) ^ dictionaryfile::DictionaryKey[i % 31]));
-    FUZZ_CHECK(dictionaryfile::scrambled(packed) == plain);
+        FUZZ_CHECK(uchar(packed[i]) == (uchar(plain[i]) ^ dictionary::dictionaryfile::DictionaryKey[i % 31]));
+    FUZZ_CHECK(dictionary::dictionaryfile::scrambled(packed) == plain);
 
     for (const qsizetype block : {qsizetype(1), qsizetype(5), qsizetype(31), qsizetype(32), odd, qsizetype(1987)}) {
         QByteArray pieces = packed;
         for (qsizetype at = 0; at < pieces.size(); at += block)
-            dictionaryfile::scramble(pieces.data() + at, std::min(block, pieces.size() - at), at);
+            dictionary::dictionaryfile::scramble(pieces.data() + at, std::min(block, pieces.size() - at), at);
         FUZZ_CHECK_DETAIL(pieces == plain, u"blocks of " + QString::number(block));
     }
     // A block that starts anywhere in the file: the key runs on from the block's offset.
     if (!plain.isEmpty()) {
         const qsizetype at = odd % plain.size();
         QByteArray tail = packed.sliced(at);
-        dictionaryfile::scramble(tail.data(), tail.size(), at);
+        dictionary::dictionaryfile::scramble(tail.data(), tail.size(), at);
         FUZZ_CHECK(tail == plain.sliced(at));
     }
 
     // The file, read as the program reads a dictionary.
     const Folder& folder = Folder::instance();
-    folder.write(DictionaryStore::kDictionaryFileName, packed);
+    folder.write(dictionary::DictionaryStore::kDictionaryFileName, packed);
     try {
-        FUZZ_CHECK(dictionaryfile::readText(folder.filePath(DictionaryStore::kDictionaryFileName)) ==
-                   textfile::decode(plain));
+        FUZZ_CHECK(dictionary::dictionaryfile::readText(
+                       folder.filePath(dictionary::DictionaryStore::kDictionaryFileName)) == textfile::decode(plain));
         FUZZ_CHECK(!plain.isEmpty());
     } catch (const FileError&) {
         FUZZ_CHECK(plain.isEmpty());

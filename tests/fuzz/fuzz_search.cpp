@@ -2,8 +2,8 @@
 // those that the entry-by-entry search finds, are those whose term or translation holds the
 // search text by a plain scan, both sides upper-cased one code unit at a time and Ё taken as Е.
 // A search run stepped through the entries as the window steps it gives those entries in list
-// order, with the hits found beforehand or without them, also when the text changes or the run
-// is cancelled part of the way.
+// order, with the hits found beforehand or without them; a change of the text begins a new run
+// from the first entry, and a run cancelled part of the way gives nothing more.
 //
 // Input: a byte of options, a search text (decoded as a text file is, so a UTF-8 text needs its
 // byte-order mark), then "@@@@" and the dictionary's plain bytes. Options: bit 0, the Russian
@@ -14,6 +14,7 @@
 #include "fuzzsupport.h"
 #include "lookup/fulltextsearch.h"
 #include "lookup/searchrun.h"
+#include "lookupreference.h"
 #include "platform/textfile.h"
 
 using namespace fuzz;
@@ -46,7 +47,7 @@ void checkSearch(const TTntStringList& terms, const TTntStringList& translations
                  QStringView needle, qsizetype mustFind)
 {
     const std::vector<bool> hits = index.findHits(needle);
-    const std::vector<bool> oneByOne = lookup::findHitsOneByOne(terms, translations, needle);
+    const std::vector<bool> oneByOne = lookup::reference::findHitsOneByOne(terms, translations, needle);
     FUZZ_CHECK(hits.size() == size_t(terms.count()) && oneByOne.size() == hits.size());
     for (qsizetype i = 0; i < terms.count(); ++i) {
         const bool want = holds(terms.at(i), needle) || holds(translations.at(i), needle);
@@ -58,18 +59,46 @@ void checkSearch(const TTntStringList& terms, const TTntStringList& translations
         FUZZ_CHECK(hits[size_t(mustFind)]);
 }
 
-// Steps a run through the entries; at the first report of a percentage of changeAt or more the
-// text becomes `changed`, at the first of cancelAt or more the run is cancelled (past 100:
-// never). Checks that the run gives the entries that hold the text of the moment they are
-// examined, in order, and stops where it was cancelled.
-void checkRun(const std::shared_ptr<const Dictionary>& dictionary, const QString& text,
-              std::optional<std::vector<bool>> hits, int changeAt, const QString& changed, int cancelAt)
+// Steps runs through the entries as the window does: at the first report of a percentage of
+// changeAt or more the text becomes `changed`, and a new run begins from the first entry with it
+// (with its hits found beforehand when the first run had them); at the first report of cancelAt
+// or more in the run under way, that run is cancelled (past 100: never). Checks that the last run
+// gives the entries that hold its text, in order, up to where it was cancelled, and reports its
+// percentages in rising order.
+void checkRun(const std::shared_ptr<const dictionary::Dictionary>& dictionary, const QString& text,
+              const lookup::SearchIndex* index, int changeAt, const QString& changed, int cancelAt)
 {
+    using Kind = lookup::SearchRun::Step::Kind;
     const TTntStringList& terms = dictionary->TermList();
     const TTntStringList& translations = dictionary->TranslationList();
     const qsizetype count = dictionary->count();
-    lookup::SearchRun run(dictionary, text);
-    run.setHits(std::move(hits));
+    auto start = [&](const QString& needle) {
+        auto run = std::make_unique<lookup::SearchRun>(dictionary, needle);
+        run->setHits(index ? std::optional(index->findHits(needle)) : std::nullopt);
+        return run;
+    };
+    std::unique_ptr<lookup::SearchRun> run = start(text);
+    bool textChanged = false;
+    int last = 0;
+    std::vector<qsizetype> given;
+    for (lookup::SearchRun::Step step = run->next(); step.kind != Kind::Done; step = run->next()) {
+        if (step.kind == Kind::Hit) {
+            given.push_back(step.value);
+            continue;
+        }
+        const int percent = static_cast<int>(step.value);
+        FUZZ_CHECK(percent > last && percent < 100);
+        last = percent;
+        if (percent >= changeAt && !textChanged) {
+            textChanged = true;
+            run = start(changed);
+            given.clear();
+            last = 0;
+            continue;
+        }
+        if (percent >= cancelAt)
+            run->cancel();
+    }
     // The first entry examined after a report of `percent` or more.
     auto firstAt = [count](int percent) {
         qsizetype i = 0;
@@ -77,31 +106,18 @@ void checkRun(const std::shared_ptr<const Dictionary>& dictionary, const QString
             ++i;
         return i;
     };
-    const qsizetype changedFrom = firstAt(changeAt);
+    // A run that was cancelled before the change stays the first run.
+    const bool cancelledFirst = cancelAt < changeAt;
+    const QString& needle = textChanged && !cancelledFirst ? changed : text;
     const qsizetype cancelledFrom = firstAt(cancelAt);
-    bool textChanged = false;
-    int last = 0;
-    std::vector<qsizetype> given;
-    for (qsizetype i; (i = run.next([&](int percent) {
-                          FUZZ_CHECK(percent > last && percent < 100);
-                          last = percent;
-                          if (percent >= changeAt && !textChanged) {
-                              textChanged = true;
-                              run.setText(changed);
-                          }
-                          if (percent >= cancelAt)
-                              run.cancel();
-                      })) >= 0;)
-        given.push_back(i);
     std::vector<qsizetype> want;
     for (qsizetype i = 0; i < std::min(count, cancelledFrom); ++i) {
-        const QString& needle = i < changedFrom ? text : changed;
         if (holds(terms.at(i), needle) || holds(translations.at(i), needle))
             want.push_back(i);
     }
     FUZZ_CHECK_DETAIL(given == want, u"text " + units(text) + u", changed at " + QString::number(changeAt) + u" to " +
                                          units(changed) + u", cancelled at " + QString::number(cancelAt));
-    FUZZ_CHECK(run.cancelled() == (cancelledFrom < count));
+    FUZZ_CHECK(run->cancelled() == (cancelledFrom < count));
 }
 
 QString changeCase(QStringView text, int how)
@@ -162,14 +178,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Search runs for the typed text, as the window makes them: with the hits found beforehand
     // and without, the text changed to a piece of it part of the way, or cancelled part of the way.
     if (typed.size() >= lookup::kMinSearchLength) {
-        const std::shared_ptr<const Dictionary>& dictionary = loaded->store.dictionary();
+        const std::shared_ptr<const dictionary::Dictionary>& dictionary = loaded->store.dictionary();
         const int changeAt = 1 + static_cast<int>((pick >> 8) % 120);
         const int cancelAt = 1 + static_cast<int>((pick >> 16) % 120);
         const QString shorter = typed.left(std::max<qsizetype>(lookup::kMinSearchLength, typed.size() / 2));
-        checkRun(dictionary, typed, index.findHits(typed), 200, typed, 200);
-        checkRun(dictionary, typed, std::nullopt, 200, typed, 200);
-        checkRun(dictionary, typed, index.findHits(typed), changeAt, shorter, cancelAt);
-        checkRun(dictionary, typed, std::nullopt, changeAt, shorter, cancelAt);
+        checkRun(dictionary, typed, &index, 200, typed, 200);
+        checkRun(dictionary, typed, nullptr, 200, typed, 200);
+        checkRun(dictionary, typed, &index, changeAt, shorter, cancelAt);
+        checkRun(dictionary, typed, nullptr, changeAt, shorter, cancelAt);
     }
     return 0;
 }

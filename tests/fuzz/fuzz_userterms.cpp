@@ -48,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const unsigned char options = data[0];
     const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
     const Folder& folder = Folder::instance();
-    const QString path = folder.filePath(DictionaryStore::kUserTermsFileName);
+    const QString path = folder.filePath(dictionary::DictionaryStore::kUserTermsFileName);
     const Collation& sorting = collation(options & 0x40);
 
     // Read, and written back.
-    folder.write(DictionaryStore::kUserTermsFileName, bytes);
+    folder.write(dictionary::DictionaryStore::kUserTermsFileName, bytes);
     bool damaged = false;
     const QStringList lines = readBack(path, &damaged);
     FUZZ_CHECK(lines == linesOf(bytes, textfile::BrokenUtf8::CleanLines));
@@ -73,14 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         userterms::appendLine(path, added);
         FUZZ_CHECK(!damaged);
-        FUZZ_CHECK(folder.read(DictionaryStore::kUserTermsFileName) == writtenForm(lines + QStringList{added}));
+        FUZZ_CHECK(folder.read(dictionary::DictionaryStore::kUserTermsFileName) ==
+                   writtenForm(lines + QStringList{added}));
     } catch (const FileError&) {
         FUZZ_CHECK(damaged);
-        FUZZ_CHECK(folder.read(DictionaryStore::kUserTermsFileName) == bytes);
+        FUZZ_CHECK(folder.read(dictionary::DictionaryStore::kUserTermsFileName) == bytes);
     }
 
     // The entry of one line deleted, from the file as it was.
-    folder.write(DictionaryStore::kUserTermsFileName, bytes);
+    folder.write(dictionary::DictionaryStore::kUserTermsFileName, bytes);
     const qsizetype picked = lines.isEmpty() ? -1 : (options & 0x3F) % lines.size();
     const QString line = picked < 0 ? QString() : lines.at(picked);
     const qsizetype bar = line.indexOf(u'|');
@@ -110,15 +111,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(onlyUserTerms == (matching == 0 ? 1 : 0));
         if (confirm && matching > 0) {
             FUZZ_CHECK(reloaded == matching);
-            FUZZ_CHECK(folder.read(DictionaryStore::kUserTermsFileName) == writtenForm(kept));
+            FUZZ_CHECK(folder.read(dictionary::DictionaryStore::kUserTermsFileName) == writtenForm(kept));
         } else {
             FUZZ_CHECK(reloaded == 0);
-            FUZZ_CHECK(folder.read(DictionaryStore::kUserTermsFileName) == bytes);
+            FUZZ_CHECK(folder.read(dictionary::DictionaryStore::kUserTermsFileName) == bytes);
         }
     } catch (const FileError&) {
         FUZZ_CHECK(damaged && entry);
         FUZZ_CHECK(confirmed == 0 && reloaded == 0);
-        FUZZ_CHECK(folder.read(DictionaryStore::kUserTermsFileName) == bytes);
+        FUZZ_CHECK(folder.read(dictionary::DictionaryStore::kUserTermsFileName) == bytes);
     }
     return 0;
 }

@@ -148,11 +148,12 @@ private:
 inline void writeFiles(QByteArrayView plainDictionary, const QByteArray* userTerms)
 {
     const Folder& folder = Folder::instance();
-    folder.write(DictionaryStore::kDictionaryFileName, dictionaryfile::scrambled(plainDictionary.toByteArray()));
+    folder.write(dictionary::DictionaryStore::kDictionaryFileName,
+                 dictionary::dictionaryfile::scrambled(plainDictionary.toByteArray()));
     if (userTerms)
-        folder.write(DictionaryStore::kUserTermsFileName, *userTerms);
+        folder.write(dictionary::DictionaryStore::kUserTermsFileName, *userTerms);
     else
-        folder.remove(DictionaryStore::kUserTermsFileName);
+        folder.remove(dictionary::DictionaryStore::kUserTermsFileName);
 }
 
 // A store over the folder, loaded as the viewer loads it.
@@ -164,11 +165,11 @@ struct Loaded
     bool load(bool unicode)
     {
         result = store.load_dic(unicode);
-        return result.outcome == LoadResult::Outcome::Loaded;
+        return result.outcome == dictionary::LoadResult::Outcome::Loaded;
     }
 
-    DictionaryStore store;
-    LoadResult result;
+    dictionary::DictionaryStore store;
+    dictionary::LoadResult result;
 };
 
 // The dictionary of an input made of a text and, after the separator, a dictionary's plain bytes:

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QStringView>
 
+namespace dictionary {
+
 // Folding of UTF-16 text into the system's single-byte code page. The six letters of the
 // Kyrgyz alphabet that the Cyrillic code page lacks get fixed bytes, chosen so that the
 // code page's own case pairs keep them apart and pair capitals with small letters:
@@ -25,3 +27,5 @@ char KyrgyzLetterByte(char16_t ch);
 // WideToAnsi, with the Kyrgyz letters among the first len code units (or up to the first
 // NUL, whichever comes sooner; position 0 always) replaced by their bytes.
 QByteArray FoldToAnsi(QStringView text, qint32 len);
+
+} // namespace dictionary

@@ -1,10 +1,10 @@
+#include "dictionary/kyrgyzfolding.h"
 #include "dictionary/letterindex.h"
-#include "dictionary/unicode_utils.h"
 #include "platform/textservices.h"
 
 #include <QTest>
 
-class TestUnicodeUtils : public QObject
+class TestKyrgyzFolding : public QObject
 {
     Q_OBJECT
 
@@ -17,7 +17,7 @@ private Q_SLOTS:
     void termKeyByteFoldsTheFirstUnit();
 };
 
-void TestUnicodeUtils::kyrgyzLetters_data()
+void TestKyrgyzFolding::kyrgyzLetters_data()
 {
     QTest::addColumn<char16_t>("letter");
     QTest::addColumn<bool>("kyrgyz");
@@ -33,16 +33,16 @@ void TestUnicodeUtils::kyrgyzLetters_data()
     QTest::addRow("nul") << char16_t(0) << false << QByteArray("?");
 }
 
-void TestUnicodeUtils::kyrgyzLetters()
+void TestKyrgyzFolding::kyrgyzLetters()
 {
     QFETCH(char16_t, letter);
     QFETCH(bool, kyrgyz);
     QFETCH(QByteArray, byte);
-    QCOMPARE(IsKyrgyzLetter(letter), kyrgyz);
-    QCOMPARE(KyrgyzLetterByte(letter), byte.at(0));
+    QCOMPARE(dictionary::IsKyrgyzLetter(letter), kyrgyz);
+    QCOMPARE(dictionary::KyrgyzLetterByte(letter), byte.at(0));
 }
 
-void TestUnicodeUtils::folding_data()
+void TestKyrgyzFolding::folding_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("len");
@@ -57,33 +57,34 @@ void TestUnicodeUtils::folding_data()
     QTest::addRow("schwa is left to the conversion") << u"әң"_qs << 2 << QByteArray("?\xA2");
 }
 
-void TestUnicodeUtils::folding()
+void TestKyrgyzFolding::folding()
 {
     QFETCH(QString, text);
     QFETCH(int, len);
     QFETCH(QByteArray, folded);
-    QCOMPARE(FoldToAnsi(text, len), folded);
+    QCOMPARE(dictionary::FoldToAnsi(text, len), folded);
 }
 
-void TestUnicodeUtils::capitalAndSmallLetterShareAKeyByte()
+void TestKyrgyzFolding::capitalAndSmallLetterShareAKeyByte()
 {
-    const QByteArray capital = textservices::ansiLower(FoldToAnsi(u"Өрүк", 4));
+    const QByteArray capital = textservices::ansiLower(dictionary::FoldToAnsi(u"Өрүк", 4));
     QCOMPARE(capital, QByteArray("\xBA\xF0\xBF\xEA"));
-    QCOMPARE(capital.at(0), textservices::ansiLower(FoldToAnsi(u"өрүк", 4)).at(0));
+    QCOMPARE(capital.at(0), textservices::ansiLower(dictionary::FoldToAnsi(u"өрүк", 4)).at(0));
 }
 
-void TestUnicodeUtils::termKeyByteFoldsTheFirstUnit()
+void TestKyrgyzFolding::termKeyByteFoldsTheFirstUnit()
 {
     // The shortcut used for a million terms gives what folding the first character gives.
     for (int c = 0; c < 0x10000; ++c) {
         const QString text = QString(QChar(char16_t(c))) + u"x";
-        const auto expected = static_cast<unsigned char>(textservices::ansiLower(FoldToAnsi(text, 1)).at(0));
-        if (termKeyByte(text) != expected)
+        const auto expected =
+            static_cast<unsigned char>(textservices::ansiLower(dictionary::FoldToAnsi(text, 1)).at(0));
+        if (dictionary::termKeyByte(text) != expected)
             QFAIL(qPrintable(QStringLiteral("key byte differs for U+%1").arg(c, 4, 16, QLatin1Char('0'))));
     }
-    QCOMPARE(termKeyByte(u""), 0);
-    QCOMPARE(termKeyByte(u"Ө"), 0xBA);
+    QCOMPARE(dictionary::termKeyByte(u""), 0);
+    QCOMPARE(dictionary::termKeyByte(u"Ө"), 0xBA);
 }
 
-QTEST_GUILESS_MAIN(TestUnicodeUtils)
-#include "tst_unicodeutils.moc"
+QTEST_GUILESS_MAIN(TestKyrgyzFolding)
+#include "tst_kyrgyzfolding.moc"

@@ -1,8 +1,10 @@
-#include "platform/exactsearch.h"
+#include "lookup/exactsearchindex.h"
 
 #include "platform/textservices.h"
 
 #include <bit>
+
+namespace lookup {
 
 ExactSearchIndex::ExactSearchIndex(const TTntStringList& items) : m_items(items)
 {
@@ -72,3 +74,5 @@ bool ExactSearchIndex::equalCaseAside(QStringView a, QStringView b)
     }
     return true;
 }
+
+} // namespace lookup

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace lookup {
+
 // Finds the first item of a list that equals a text as a whole, letter case aside (both
 // lower-cased one code unit at a time), without going through the list: a hash table of the
 // lower-cased items, built once. Building reads the list only, so it can run on another thread
@@ -35,3 +37,5 @@ private:
     std::vector<Slot> m_slots;
     quint64 m_mask = 0;
 };
+
+} // namespace lookup

@@ -1,8 +1,10 @@
-#include "dictionary/unicode_utils.h"
+#include "dictionary/kyrgyzfolding.h"
 
 #include "platform/textservices.h"
 
 #include <array>
+
+namespace dictionary {
 
 namespace {
 
@@ -75,3 +77,5 @@ QByteArray FoldToAnsi(QStringView text, qint32 len)
     }
     return r;
 }
+
+} // namespace dictionary
