@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checks.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/listbox.h"
@@ -95,7 +96,7 @@ protected:
         testfiles::writeDictionary(m_dir->path(), entries);
         m_form = std::make_unique<TForm1>(m_dir->path());
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        STOP_UNLESS(QTest::qWaitForWindowExposed(m_form.get()));
     }
 
     // The controls of the window that is open.

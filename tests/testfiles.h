@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checks.h"
 #include "dictionary/dictionaryfile.h"
 
 #include <QByteArray>
@@ -49,8 +50,8 @@ inline QString text(const QStringList& lines)
 inline void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file.errorString()));
-    QCOMPARE(file.write(bytes), bytes.size());
+    STOP_UNLESS2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file.errorString()));
+    STOP_UNLESS_EQUAL(file.write(bytes), bytes.size());
 }
 
 inline void writeDictionary(const QString& folder, const QByteArray& plainBytes)

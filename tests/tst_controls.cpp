@@ -538,6 +538,8 @@ void TestControls::messageBoxTextIsPlain()
         application::showMessage(text);
     else
         application::messageBox(u"Ошибка"_qs, text, application::MessageIcon::Error, application::MessageButtons::Ok);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(shownBy.size(), 1); // the text as given, whole, markup and entities included
 }
 

@@ -1,3 +1,4 @@
+#include "checks.h"
 #include "dictionary/dictionarystore.h"
 #include "platform/collation.h"
 #include "platform/errors.h"
@@ -69,13 +70,13 @@ struct Fixture
 
 void verifyConsistent(const Fixture& f)
 {
-    QCOMPARE(f.store.TermList().count(), f.store.TranslationList().count());
-    QCOMPARE(f.vords.items, f.store.TermList().toStringList());
+    STOP_UNLESS_EQUAL(f.store.TermList().count(), f.store.TranslationList().count());
+    STOP_UNLESS_EQUAL(f.vords.items, f.store.TermList().toStringList());
     for (const dictionary::LetterIndex* index : {&f.store.FirstLetterIndex(), &f.store.LastLetterIndex()}) {
         for (const qint32 slot : *index)
-            QVERIFY(slot >= -1 && slot < f.store.count());
+            STOP_UNLESS(slot >= -1 && slot < f.store.count());
     }
-    QVERIFY(f.sectionsAgree());
+    STOP_UNLESS(f.sectionsAgree());
 }
 
 const QStringList kSample = {u"Закон|мыйзам"_qs, u"Өкмөт|өкмөт"_qs, u"Абзац|абзац\tбөлүм"_qs, u"Суд|сот"_qs};

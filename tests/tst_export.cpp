@@ -248,6 +248,8 @@ qsizetype checkEveryTermWithSdcv(const QString& folder)
                      qPrintable(u"%1: sdcv gives «%2», the viewer «%3»"_qs.arg(terms.at(i), found.at(i).join(u" | "_qs),
                                                                                expected.value(terms.at(i)))));
     }();
+    if (QTest::currentTestFailed())
+        return 0;
     return terms.size();
 }
 

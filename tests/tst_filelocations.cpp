@@ -1,3 +1,4 @@
+#include "checks.h"
 #include "dictionary/filelocations.h"
 #include "testutil.h"
 
@@ -19,9 +20,9 @@ const QString kUserTerms = u"Термины пользователя.txt"_qs;
 
 void touch(const QString& path)
 {
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    STOP_UNLESS(QDir().mkpath(QFileInfo(path).absolutePath()));
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
+    STOP_UNLESS(file.open(QIODevice::WriteOnly));
 }
 
 // The folders of one case, under a temporary root: the executable in <prefix>/bin, the user's

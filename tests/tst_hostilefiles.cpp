@@ -514,6 +514,8 @@ void TestHostileFiles::userTermsFileVanishesWhileAdding()
     const QStringList lines = {u"Закон|мыйзам"_qs, u"Өкмөт|өкмөт"_qs};
     writeFile(path, savedForm(lines));
     userterms::appendLine(path, u"Новый|жаңы"_qs, [&path] { QVERIFY(QFile::remove(path)); });
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(readAll(path), savedForm(lines + QStringList{u"Новый|жаңы"_qs}));
 }
 

@@ -165,6 +165,8 @@ void TestMainWindow::missingDictionaryInAFolderThatLooksLikeMarkup()
         box->buttons().first()->click();
     });
     TForm1 form(folder);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0], u"Словарь терминов " + folder + u"/Bilimor.dic не найдена.\r\nПереустановите программу.");
 }
@@ -205,6 +207,8 @@ void TestMainWindow::missingDictionaryOfALayout()
         box->buttons().first()->click();
     });
     TForm1 form(files);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(shown, QStringList{text.replace(u"<bin>"_qs, bin).replace(u"<share>"_qs, share)});
     QCOMPARE(controlsOf(form).vords->count(), 0);
 }
@@ -535,6 +539,8 @@ void TestMainWindow::deletionQuestionTakesNoEscOrCloseBox()
         box->button(QMessageBox::No)->click();
     });
     QTest::mouseClick(controlsOf(form).b_del, Qt::LeftButton);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(upAfter, (QList<bool>{true, true}));
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(testutil::readAll(QDir(m_dir->path()).filePath(u"Термины пользователя.txt"_qs)), stored);

@@ -395,8 +395,12 @@ void TestRichEdit::boldAndColourOnSelectionOnly()
         }
     };
     check();
+    if (QTest::currentTestFailed())
+        return;
     lock.release();
     check();
+    if (QTest::currentTestFailed())
+        return;
 
     // Regular again keeps the colour.
     edit.setSelLength(2);
@@ -1010,10 +1014,16 @@ void TestRichEdit::groupHeightsAgreeWithTheirUnits()
     };
     layout.settle();
     checkView();
+    if (QTest::currentTestFailed())
+        return;
     layout.setScrollY(layout.maxScrollY() / 2);
     checkView();
+    if (QTest::currentTestFailed())
+        return;
     layout.setScrollY(layout.maxScrollY());
     checkView();
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(layout.openedUnits() < 8 * kGroup, qPrintable(QString::number(layout.openedUnits())));
 
     // More paragraphs while the end is shown: into the last group, whose units have heights of
@@ -1023,9 +1033,13 @@ void TestRichEdit::groupHeightsAgreeWithTheirUnits()
     layout.textChanged(last);
     layout.setScrollY(layout.maxScrollY());
     checkView();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(layout.unitAtY(layout.documentHeight() - 1), layout.unitCount() - 1);
     layout.setScrollY(layout.maxScrollY() / 3);
     checkView();
+    if (QTest::currentTestFailed())
+        return;
 
     // Every unit given a height of its own, then every unit laid out: the units follow one
     // another without gaps, and the document is as high as they are.

@@ -151,6 +151,8 @@ void TestStartup::splashThenMainWindow()
     });
     QVERIFY(form);
     QTRY_VERIFY(form->isVisible());
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(splashUpAtEachRead, (QList<bool>{true, true, true, true}));
     QVERIFY(!splashExists()); // freed
     QVERIFY(form->isVisible());
@@ -200,6 +202,8 @@ void TestStartup::clicksOnTheSplash()
         return window;
     });
     QTRY_VERIFY(form->isVisible());
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(ticks.reads, 5);
 }
 

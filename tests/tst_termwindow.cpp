@@ -73,8 +73,9 @@ private Q_SLOTS:
 
 private:
     // Runs the add command; work(dialog) types into the open dialog, which is closed afterwards
-    // whatever happened, so that a failure cannot hold the test.
-    void runAdd(const std::function<void(TForm2&)>& work);
+    // whatever happened, so that a failure cannot hold the test. False when a check failed on the
+    // way: the test then stops there.
+    [[nodiscard]] bool runAdd(const std::function<void(TForm2&)>& work);
     QString userPath() const { return m_form->store().userTermsPath(); }
 };
 
@@ -88,7 +89,7 @@ void TestTermWindow::cleanup()
     closeWindow();
 }
 
-void TestTermWindow::runAdd(const std::function<void(TForm2&)>& work)
+bool TestTermWindow::runAdd(const std::function<void(TForm2&)>& work)
 {
     // Should no dialog open, the timer goes with the context, not later into another test.
     QObject context;
@@ -101,7 +102,9 @@ void TestTermWindow::runAdd(const std::function<void(TForm2&)>& work)
             dialog->close();
     });
     QTest::mouseClick(ui().b_add, Qt::LeftButton);
-    QVERIFY(!QApplication::activeModalWidget());
+    if (QApplication::activeModalWidget())
+        QTest::qFail("the dialog is still open", __FILE__, __LINE__);
+    return !QTest::currentTestFailed();
 }
 
 void TestTermWindow::dialogLayout()
@@ -117,28 +120,29 @@ void TestTermWindow::dialogLayout()
         bool escCloses = false;
         Qt::WindowFlags flags;
     } seen;
-    runAdd([&](TForm2& d) {
-        d.activateWindow(); // shortcuts such as Esc work in the active window
-        QTRY_COMPARE(QApplication::activeWindow(), &d);
-        seen.caption = d.windowTitle();
-        seen.size = d.size();
-        seen.place = d.geometry().center();
-        seen.flags = d.windowFlags();
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{d.TntLabel1, d.TntEdit1, d.TntLabel2, d.TntMemo1, d.Button1, d.Button2})
-            seen.bounds.append(w->geometry());
-        seen.font = d.font().family();
-        // Tab goes from the term to the translation, OK and Закрыть; Tab in the memo moves on.
-        QList<QWidget*> order{d.focusWidget()};
-        for (int i = 0; i < 3; ++i) {
-            QTest::keyClick(order.last(), Qt::Key_Tab);
-            order.append(d.focusWidget());
-        }
-        seen.tabOrder = order == QList<QWidget*>{d.TntEdit1, d.TntMemo1, d.Button1, d.Button2} &&
-                        d.TntMemo1->toPlainText().isEmpty();
-        QTest::keyClick(d.focusWidget(), Qt::Key_Escape);
-        seen.escCloses = !d.isVisible();
-    });
+    if (!runAdd([&](TForm2& d) {
+            d.activateWindow(); // shortcuts such as Esc work in the active window
+            QTRY_COMPARE(QApplication::activeWindow(), &d);
+            seen.caption = d.windowTitle();
+            seen.size = d.size();
+            seen.place = d.geometry().center();
+            seen.flags = d.windowFlags();
+            for (QWidget* w : std::initializer_list<QWidget*>{d.TntLabel1, d.TntEdit1, d.TntLabel2, d.TntMemo1,
+                                                              d.Button1, d.Button2})
+                seen.bounds.append(w->geometry());
+            seen.font = d.font().family();
+            // Tab goes from the term to the translation, OK and Закрыть; Tab in the memo moves on.
+            QList<QWidget*> order{d.focusWidget()};
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(order.last(), Qt::Key_Tab);
+                order.append(d.focusWidget());
+            }
+            seen.tabOrder = order == QList<QWidget*>{d.TntEdit1, d.TntMemo1, d.Button1, d.Button2} &&
+                            d.TntMemo1->toPlainText().isEmpty();
+            QTest::keyClick(d.focusWidget(), Qt::Key_Escape);
+            seen.escCloses = !d.isVisible();
+        }))
+        return;
     QCOMPARE(seen.caption, u"Добавление термина/Термин кошуу"_qs);
     // As designed, or wider where the caption would not fit its bar, the fields and the buttons
     // following the right edge.
@@ -188,12 +192,13 @@ void TestTermWindow::addTerm()
     QFETCH(QString, stored);
     MessageRecorder messages;
     bool closed = false;
-    runAdd([&](TForm2& d) {
-        typeInto(d.TntEdit1, term);
-        typeInto(d.TntMemo1, memo);
-        QTest::mouseClick(d.Button1, Qt::LeftButton);
-        closed = !d.isVisible();
-    });
+    if (!runAdd([&](TForm2& d) {
+            typeInto(d.TntEdit1, term);
+            typeInto(d.TntMemo1, memo);
+            QTest::mouseClick(d.Button1, Qt::LeftButton);
+            closed = !d.isVisible();
+        }))
+        return;
     QVERIFY(messages.requests.isEmpty());
     QVERIFY(closed);
     QCOMPARE(userLines(userPath()), QStringList{line}); // the first add creates the file with this line
@@ -250,15 +255,16 @@ void TestTermWindow::refusals()
     QFETCH(QString, message);
     MessageRecorder messages;
     bool stayedOpen = false;
-    runAdd([&](TForm2& d) {
-        if (term.contains(u'\t'))
-            d.TntEdit1->setText(term); // Tab moves the focus on: pasted
-        else
-            typeInto(d.TntEdit1, term);
-        typeInto(d.TntMemo1, memo);
-        QTest::mouseClick(d.Button1, Qt::LeftButton);
-        stayedOpen = d.isVisible();
-    });
+    if (!runAdd([&](TForm2& d) {
+            if (term.contains(u'\t'))
+                d.TntEdit1->setText(term); // Tab moves the focus on: pasted
+            else
+                typeInto(d.TntEdit1, term);
+            typeInto(d.TntMemo1, memo);
+            QTest::mouseClick(d.Button1, Qt::LeftButton);
+            stayedOpen = d.isVisible();
+        }))
+        return;
     QVERIFY(stayedOpen);
     QVERIFY(!QFile::exists(userPath()));
     QCOMPARE(m_form->AddedTerm, QString());
@@ -279,11 +285,12 @@ void TestTermWindow::refusalOfATermTheListTakesForTheSame()
     m_form->FormCreate(nullptr);
     const QByteArray before = testutil::readAll(userPath());
     MessageRecorder messages;
-    runAdd([&](TForm2& d) {
-        typeInto(d.TntEdit1, u"абзац"_qs);
-        typeInto(d.TntMemo1, u"башка абзац"_qs);
-        QTest::mouseClick(d.Button1, Qt::LeftButton);
-    });
+    if (!runAdd([&](TForm2& d) {
+            typeInto(d.TntEdit1, u"абзац"_qs);
+            typeInto(d.TntMemo1, u"башка абзац"_qs);
+            QTest::mouseClick(d.Button1, Qt::LeftButton);
+        }))
+        return;
     QCOMPARE(messages.requests.size(), 1);
     QCOMPARE(messages.requests[0].text, u"Такой термин уже есть в словаре.\n\rСлово не добавлено."_qs);
     QCOMPARE(testutil::readAll(userPath()), before);
@@ -293,7 +300,8 @@ void TestTermWindow::closingWithoutOkChangesNothing()
 {
     m_form->AddedTerm = u"Суд"_qs; // as after an earlier add
     ui().TntEdit1->setText(u"зак"_qs);
-    runAdd([](TForm2& d) { QTest::mouseClick(d.Button2, Qt::LeftButton); });
+    if (!runAdd([](TForm2& d) { QTest::mouseClick(d.Button2, Qt::LeftButton); }))
+        return;
     QCOMPARE(ui().TntEdit1->Text(), u"зак"_qs);
     QCOMPARE(m_form->AddedTerm, QString());
 }
@@ -301,12 +309,13 @@ void TestTermWindow::closingWithoutOkChangesNothing()
 void TestTermWindow::enterInTheTermFieldPressesNothing()
 {
     bool stayedOpen = false;
-    runAdd([&](TForm2& d) {
-        typeInto(d.TntMemo1, u"перевод"_qs);
-        typeInto(d.TntEdit1, u"термин"_qs);
-        QTest::keyClick(d.TntEdit1, Qt::Key_Return);
-        stayedOpen = d.isVisible();
-    });
+    if (!runAdd([&](TForm2& d) {
+            typeInto(d.TntMemo1, u"перевод"_qs);
+            typeInto(d.TntEdit1, u"термин"_qs);
+            QTest::keyClick(d.TntEdit1, Qt::Key_Return);
+            stayedOpen = d.isVisible();
+        }))
+        return;
     QVERIFY(stayedOpen);
     QVERIFY(!QFile::exists(userPath()));
 }
@@ -320,15 +329,16 @@ void TestTermWindow::addThatCannotWrite()
     file.close();
     MessageRecorder messages;
     bool stayedOpen = false;
-    runAdd([&](TForm2& d) {
-        typeInto(d.TntEdit1, u"новый"_qs);
-        typeInto(d.TntMemo1, u"жаңы"_qs);
-        {
-            const FullFileSystem full;
-            QTest::mouseClick(d.Button1, Qt::LeftButton);
-        }
-        stayedOpen = d.isVisible();
-    });
+    if (!runAdd([&](TForm2& d) {
+            typeInto(d.TntEdit1, u"новый"_qs);
+            typeInto(d.TntMemo1, u"жаңы"_qs);
+            {
+                const FullFileSystem full;
+                QTest::mouseClick(d.Button1, Qt::LeftButton);
+            }
+            stayedOpen = d.isVisible();
+        }))
+        return;
     QVERIFY(stayedOpen);
     QCOMPARE(messages.requests.size(), 1);
     QCOMPARE(messages.requests[0].icon, application::MessageIcon::Error);
@@ -344,11 +354,12 @@ void TestTermWindow::addThatCannotWrite()
 void TestTermWindow::addWhenTheEditHeldTheTerm()
 {
     ui().TntEdit1->setText(u"Абзац"_qs); // no such term yet
-    runAdd([](TForm2& d) {
-        typeInto(d.TntEdit1, u"абзац"_qs);
-        typeInto(d.TntMemo1, u"абзац"_qs);
-        QTest::mouseClick(d.Button1, Qt::LeftButton);
-    });
+    if (!runAdd([](TForm2& d) {
+            typeInto(d.TntEdit1, u"абзац"_qs);
+            typeInto(d.TntMemo1, u"абзац"_qs);
+            QTest::mouseClick(d.Button1, Qt::LeftButton);
+        }))
+        return;
     QCOMPARE(ui().vords->item(ui().vords->ItemIndex()), u"Абзац"_qs);
     QVERIFY(ui().perevod->Text().startsWith(u"Абзац  -"_qs));
 }
@@ -500,7 +511,8 @@ void TestTermWindow::userTermsThatCannotBeRead()
 
     // Adding is refused, with the same words, while it cannot be read.
     bool opened = false;
-    runAdd([&](TForm2&) { opened = true; });
+    if (!runAdd([&](TForm2&) { opened = true; }))
+        return;
     QVERIFY(!opened);
     QCOMPARE(messages.texts(), QStringList(2, messages.requests[0].text));
     QVERIFY(QFileInfo(userPath()).isDir());
@@ -508,12 +520,13 @@ void TestTermWindow::userTermsThatCannotBeRead()
     // Once it can be read, adding works again.
     QVERIFY(QDir(userPath()).removeRecursively());
     writeUserTerms(m_dir->path(), {u"Где|кайда"_qs});
-    runAdd([&](TForm2& d) {
-        opened = true;
-        typeInto(d.TntEdit1, u"абзац"_qs);
-        typeInto(d.TntMemo1, u"абзац"_qs);
-        QTest::mouseClick(d.Button1, Qt::LeftButton);
-    });
+    if (!runAdd([&](TForm2& d) {
+            opened = true;
+            typeInto(d.TntEdit1, u"абзац"_qs);
+            typeInto(d.TntMemo1, u"абзац"_qs);
+            QTest::mouseClick(d.Button1, Qt::LeftButton);
+        }))
+        return;
     QVERIFY(opened);
     QCOMPARE(messages.requests.size(), 2);
     QCOMPARE(userLines(userPath()), (QStringList{u"Где|кайда"_qs, u"Абзац|абзац"_qs}));

@@ -81,11 +81,74 @@ LoadResult DictionaryStore::load_dic(bool isUnicodePlatform)
     return result;
 }
 
+namespace {
+
+// The entries of the sorted lines: their terms and translations, and which of them the user's
+// lines made.
+struct Entries
+{
+    TTntStringList terms;
+    TTntStringList translations;
+    std::vector<qsizetype> userEntries;
+};
+
+Entries splitEntries(const TTntStringList& lines, const QList<qsizetype>& userLinePlaces, const Collation& collation)
+{
+    // The terms are packed into one buffer in list order, so that going through the list
+    // reads memory in order; the translations stay where the file's text holds them. The
+    // sorted lines lie scattered through that text, so each is fetched a little ahead of its
+    // turn.
+    const qsizetype count = lines.count();
+    constexpr qsizetype kAhead = 16;
+    Entries entries{TTntStringList(collation), TTntStringList(collation), {}};
+    entries.terms.reserve(count, count * 16);
+    entries.translations.reserve(count, 0);
+    auto nextUserLine = userLinePlaces.cbegin();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (nextUserLine != userLinePlaces.cend() && *nextUserLine < i)
+            ++nextUserLine;
+        if (i + kAhead < count)
+            prefetch(lines.at(i + kAhead).utf16());
+        const std::optional<entryline::Entry> entry = entryline::parse(lines.at(i));
+        if (!entry)
+            continue;
+        if (nextUserLine != userLinePlaces.cend() && *nextUserLine == i)
+            entries.userEntries.push_back(entries.terms.count());
+        entries.terms.append(entry->term);
+        entries.translations.appendPart(lines, i, entry->term.size() + 1, entry->translation.size());
+    }
+    return entries;
+}
+
+} // namespace
+
 void DictionaryStore::read(bool isUnicodePlatform, LoadResult& result) const
 {
-    auto tell = [&result](const QString& text) { result.messages.append({kErrorCaption.toString(), text}); };
+    std::optional<TTntStringList> lines = readDictionaryLines(isUnicodePlatform, result);
+    if (!lines)
+        return;
+    const MergedUserTerms userTerms = mergeUserTerms(*lines, result);
+    Entries entries = splitEntries(*lines, userTerms.places, *m_collation);
+    lines.reset();
 
-    // Each file is simply opened: asking first whether it exists would leave a moment in which it
+    if (entries.terms.isEmpty()) {
+        // No line held an entry: the previous dictionary is gone all the same, the list is left
+        // empty, and the load fails as it always has, at the first term of an empty list.
+        result.dictionary =
+            std::make_shared<const Dictionary>(std::move(entries.terms), std::move(entries.translations),
+                                               LetterSections::none(), std::move(entries.userEntries), userTerms.state);
+        result.failure = LoadFailure{QStringLiteral("Индекс списка вне границ (0)"), false};
+        result.outcome = LoadResult::Outcome::FailedWithoutEntries;
+        return;
+    }
+    const LetterSections letters = buildLetterSections(entries.terms);
+    result.dictionary = std::make_shared<const Dictionary>(std::move(entries.terms), std::move(entries.translations),
+                                                           letters, std::move(entries.userEntries), userTerms.state);
+}
+
+std::optional<TTntStringList> DictionaryStore::readDictionaryLines(bool isUnicodePlatform, LoadResult& result) const
+{
+    // The file is simply opened: asking first whether it exists would leave a moment in which it
     // could vanish, and would take a link that leads nowhere readable (round in a loop, say) for
     // no file at all.
     const QString path = dictionaryPath();
@@ -95,9 +158,9 @@ void DictionaryStore::read(bool isUnicodePlatform, LoadResult& result) const
     } catch (const FileError& error) {
         if (error.code() != ENOENT)
             throw;
-        tell(missingDictionaryText(path, m_alsoSearched));
+        result.messages.append({kErrorCaption.toString(), missingDictionaryText(path, m_alsoSearched)});
         result.outcome = LoadResult::Outcome::NoDictionaryFile;
-        return;
+        return std::nullopt;
     }
 
     if (!isUnicodePlatform) {
@@ -111,71 +174,36 @@ void DictionaryStore::read(bool isUnicodePlatform, LoadResult& result) const
 
     lines.setSorted(true);
     if (lines.count() < kMinDictionaryLines)
-        tell(kDamagedDictionaryText.toString());
+        result.messages.append({kErrorCaption.toString(), kDamagedDictionaryText.toString()});
+    return lines;
+}
 
+DictionaryStore::MergedUserTerms DictionaryStore::mergeUserTerms(TTntStringList& lines, LoadResult& result) const
+{
     // The user's terms never keep the dictionary from loading: a file that cannot be read is
-    // told about, and the dictionary is listed without it.
-    const QString upath = userTermsPath();
-    UserTermsState userTerms = UserTermsState::Read;
-    QList<qsizetype> userLinePlaces;
-    {
-        TTntStringList userLines(*m_collation);
-        bool there = true;
-        try {
-            userLines.loadFromFile(upath);
-        } catch (const FileError& error) {
-            there = error.code() != ENOENT; // none: the user has added no term yet
-            if (there) {
-                userTerms = UserTermsState::Unreadable;
-                tell(unreadableUserTermsText(error.message()));
-            }
-        } catch (const PlatformError& error) {
-            userTerms = UserTermsState::Unreadable;
-            tell(unreadableUserTermsText(error.message()));
-        }
-        if (there && userTerms == UserTermsState::Read && userLines.loadDroppedText()) {
-            userTerms = UserTermsState::Damaged;
-            tell(damagedUserTermsText(upath));
-        }
-        if (there && userTerms != UserTermsState::Unreadable)
-            userLinePlaces = lines.appendAll(userLines);
+    // told about, and the dictionary is listed without it, or with the lines that could be read.
+    auto tell = [&result](const QString& text) { result.messages.append({kErrorCaption.toString(), text}); };
+    MergedUserTerms merged;
+    TTntStringList userLines(*m_collation);
+    try {
+        userLines.loadFromFile(userTermsPath());
+    } catch (const FileError& error) {
+        if (error.code() == ENOENT)
+            return merged; // none: the user has added no term yet
+        merged.state = UserTermsState::Unreadable;
+        tell(unreadableUserTermsText(error.message()));
+        return merged;
+    } catch (const PlatformError& error) {
+        merged.state = UserTermsState::Unreadable;
+        tell(unreadableUserTermsText(error.message()));
+        return merged;
     }
-
-    // The terms are packed into one buffer in list order, so that going through the list
-    // reads memory in order; the translations stay where the file's text holds them. The
-    // sorted lines lie scattered through that text, so each is fetched a little ahead of its
-    // turn.
-    const qsizetype count = lines.count();
-    constexpr qsizetype kAhead = 16;
-    TTntStringList terms(*m_collation);
-    TTntStringList translations(*m_collation);
-    std::vector<qsizetype> userEntries;
-    terms.reserve(count, count * 16);
-    translations.reserve(count, 0);
-    auto nextUserLine = userLinePlaces.cbegin();
-    for (qsizetype i = 0; i < count; ++i) {
-        if (nextUserLine != userLinePlaces.cend() && *nextUserLine < i)
-            ++nextUserLine;
-        if (i + kAhead < count)
-            prefetch(lines.at(i + kAhead).utf16());
-        const std::optional<entryline::Entry> entry = entryline::parse(lines.at(i));
-        if (!entry)
-            continue;
-        if (nextUserLine != userLinePlaces.cend() && *nextUserLine == i)
-            userEntries.push_back(terms.count());
-        terms.append(entry->term);
-        translations.appendPart(lines, i, entry->term.size() + 1, entry->translation.size());
+    if (userLines.loadDroppedText()) {
+        merged.state = UserTermsState::Damaged;
+        tell(damagedUserTermsText(userTermsPath()));
     }
-
-    if (terms.isEmpty()) {
-        // The letter sections of no terms fail the load; the previous dictionary is gone all the
-        // same, and the list is left empty.
-        result.dictionary = std::make_shared<const Dictionary>(terms, translations, LetterSections::none(),
-                                                               std::move(userEntries), userTerms);
-    }
-    const LetterSections letters = buildLetterSections(terms);
-    result.dictionary = std::make_shared<const Dictionary>(std::move(terms), std::move(translations), letters,
-                                                           std::move(userEntries), userTerms);
+    merged.places = lines.appendAll(userLines);
+    return merged;
 }
 
 QString DictionaryStore::unreadableUserTermsText(const QString& error)

@@ -55,6 +55,7 @@ public:
     static constexpr QStringView kUserTermsFileName = u"Термины пользователя.txt";
 
     static constexpr QStringView kErrorCaption = u"Ошибка";
+    // Kept word for word as users know it: "загрузски", and the space before the line break.
     static constexpr QStringView kDamagedDictionaryText =
         u"Произошла ошибка при загрузски словаря. \r\nПереустановите программу.";
 
@@ -101,8 +102,18 @@ public:
     const Collation& collation() const { return *m_collation; }
 
 private:
-    // The steps of the load; raises the error that ends it.
+    // The steps of the load; each raises the error that ends it.
     void read(bool isUnicodePlatform, LoadResult& result) const;
+    // The lines of the dictionary file, sorted; none when there is no file (then told).
+    std::optional<TTntStringList> readDictionaryLines(bool isUnicodePlatform, LoadResult& result) const;
+    // Merges the lines of the user terms file into the sorted lines; tells what the user terms
+    // file's state is, and where the lines it added stand.
+    struct MergedUserTerms
+    {
+        UserTermsState state = UserTermsState::Read;
+        QList<qsizetype> places; // ascending
+    };
+    MergedUserTerms mergeUserTerms(TTntStringList& lines, LoadResult& result) const;
 
     QString m_dictionaryPath;
     QString m_userTermsPath;

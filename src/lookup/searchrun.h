@@ -14,6 +14,8 @@ namespace lookup {
 
 // A search text must be at least this long.
 inline constexpr qsizetype kMinSearchLength = 2;
+// Both kept word for word as users know them: the first without a full stop, the second with
+// "2 символа".
 inline constexpr QStringView kEmptySearchText = u"Искомый текст пустой";
 inline constexpr QStringView kShortSearchText = u"Длина искомого текста должна быть не менее 2 символа.";
 

@@ -28,6 +28,7 @@
 
 namespace {
 
+// Kept word for word as users know it, its misspellings ("расчитана", "отображатся") included.
 const QString kPlatformWarning = QStringLiteral(
     "Данная версия программы расчитана для работы под операционные системы с поддержкой UNICODE (Windows 2000, XP, "
     "2003 или выше). Поэтому, некоторые буквы могут отображатся некорректно.");
@@ -300,6 +301,7 @@ void TForm1::connectSearch()
             m_searchView->finish();
             m_searchView.reset();
             const int hits = m_search->hits();
+            // "завершен", without ё, as users know it.
             TntStatusBar1->setPanelText(1, u"Поиск завершен, найдено " + QString::number(hits));
             if (hits == 0) {
                 perevod->Clear();

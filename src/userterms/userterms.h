@@ -22,7 +22,8 @@ QString capitalised(QStringView term);
 // term that held one would stand unseen beside the same term without it.
 QString trimmedTerm(QStringView typed);
 
-// The refusals of the add dialog.
+// The refusals of the add dialog. The first is kept word for word as users know it, with its line
+// feed before the carriage return; the others, added since, break their lines the same way.
 inline constexpr QStringView kTermListed = u"Такой термин уже есть в словаре.\n\rСлово не добавлено.";
 inline constexpr QStringView kBarInTerm =
     u"Термин не может содержать знак «|»: в словаре им отделяется перевод.\n\rСлово не добавлено.";
