@@ -31,6 +31,9 @@ private Q_SLOTS:
     void lookup();
     void lookupView_data();
     void lookupView();
+    void lookupWhatWasMeant_data();
+    void lookupWhatWasMeant();
+    void withoutHunspellNoFormIsRecognised();
     void search_data();
     void search();
     void usage_data();
@@ -190,6 +193,52 @@ void TestCli::lookupView()
     QCOMPARE(result.status, status);
     // The option may stand anywhere among the arguments.
     QCOMPARE(run({u"lookup"_qs, u"--view"_qs, dir.path(), text}).out, printed);
+}
+
+void TestCli::lookupWhatWasMeant_data()
+{
+    QTest::addColumn<QStringList>("args"); // after DIR
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("printed");
+    QTest::addRow("an inflected phrase")
+        << QStringList{u"уголовного кодекса"_qs, u"--view"_qs} << 0
+        << u"Уголовный кодекс|кылмыш-жаза кодекси\ntop: 1 Закон\nselected: 3 Уголовный кодекс\nmeant: уголовного "
+           u"кодекса → Уголовный кодекс\n"_qs;
+    QTest::addRow("the Latin layout") << QStringList{u"pfrjyf"_qs} << 0 << u"Закон|мыйзам\n"_qs;
+    QTest::addRow("suggestions for a mistyped text")
+        << QStringList{u"--suggest"_qs, u"законн"_qs} << 0 << u"Закон\n"_qs;
+    QTest::addRow("no suggestion") << QStringList{u"щщщщщ"_qs, u"--suggest"_qs} << 0 << QString();
+}
+
+void TestCli::lookupWhatWasMeant()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, printed);
+    QTemporaryDir dir;
+    writeDictionary(dir.path(), QStringList{u"Закон|мыйзам"_qs, u"Уголовный кодекс|кылмыш-жаза кодекси"_qs,
+                                            u"Суд|сот"_qs, u"Ёлка|карагай"_qs} +
+                                    fillerEntries(100));
+    const Result result = run(QStringList{u"lookup"_qs, dir.path()} + args);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.out, printed);
+    QCOMPARE(result.status, status);
+}
+
+void TestCli::withoutHunspellNoFormIsRecognised()
+{
+    // The program itself, where the Hunspell dictionary that it is told of is not there.
+    QTemporaryDir dir;
+    writeDictionary(dir.path(), QStringList{u"Закон|мыйзам"_qs} + fillerEntries(100));
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"BILIMOR_HUNSPELL"_qs, dir.filePath(u"nowhere/ru_RU"_qs));
+    program.setProcessEnvironment(environment);
+    for (const auto& [text, status] : {std::pair{u"законами"_qs, 1}, std::pair{u"закон,"_qs, 0}}) {
+        program.start(QStringLiteral(BILIMOR_DIC), {u"lookup"_qs, dir.path(), text});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), status);
+    }
 }
 
 void TestCli::search_data()

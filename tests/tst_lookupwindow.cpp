@@ -72,6 +72,8 @@ private Q_SLOTS:
     void typedLetterByLetter();
     void withTheIndexesOfALongList();
     void reloadDuringAnIndexBuild();
+    void meantTermAndItsHint();
+    void suggestionsAfterAPause();
     void sectionsAndYo_data();
     void sectionsAndYo();
 
@@ -421,6 +423,56 @@ void TestLookupWindow::reloadDuringAnIndexBuild()
     QCOMPARE(builds.load(), 2);
     ui().TntEdit1->setText(u"АБРАКАДАБРА"_qs);
     QCOMPARE(ui().vords->ItemIndex(), indexOf(u"Абракадабра"_qs));
+}
+
+void TestLookupWindow::meantTermAndItsHint()
+{
+    // An inflected form selects its term and shows its entry, the hint panel telling how; a text
+    // that means nothing takes the hint away.
+    m_form->waitForLookupIndexes();
+    m_form->dictionary().waitForWordForms();
+    type(u"законами"_qs);
+    QCOMPARE(ui().vords->ItemIndex(), indexOf(u"Закон"_qs));
+    QVERIFY(ui().perevod->Text().startsWith(u"Закон  -"_qs));
+    QCOMPARE(ui().TntStatusBar1->panelText(1), u"законами → Закон"_qs);
+    QCOMPARE(ui().TntEdit1->Text(), u"законами"_qs); // as typed
+    type(u"щ"_qs);
+    QCOMPARE(ui().vords->ItemIndex(), -1);
+    QCOMPARE(ui().TntStatusBar1->panelText(1), QString());
+    // The Latin layout.
+    ui().TntEdit1->clear();
+    type(u",.l;tn"_qs);
+    QCOMPARE(ui().vords->ItemIndex(), indexOf(u"Бюджет"_qs));
+    QCOMPARE(ui().TntStatusBar1->panelText(1), u",.l;tn → бюджет"_qs);
+}
+
+void TestLookupWindow::suggestionsAfterAPause()
+{
+    // A mistyped text selects nothing; after a pause in typing the view offers the terms near it,
+    // and a click on one selects it.
+    m_form->waitForLookupIndexes();
+    m_form->dictionary().waitForWordForms();
+    type(u"абанент"_qs);
+    QCOMPARE(ui().vords->ItemIndex(), -1);
+    QVERIFY(ui().perevod->Text().isEmpty()); // nothing yet: the user may still be typing
+    QTRY_COMPARE(paragraphs(*ui().perevod).value(0).text, u"Возможно, вы искали:"_qs);
+    const QList<Paragraph> offered = paragraphs(*ui().perevod);
+    QCOMPARE(offered.value(1).text, u"Абонент"_qs);
+    QVERIFY(offered.value(1).bulleted);
+    const QPoint onTheTerm = ui().perevod->posFromChar(ui().perevod->LineIndex(1) + 2);
+    QTest::mouseClick(ui().perevod->viewport(), Qt::LeftButton, {}, onTheTerm + QPoint(0, 3));
+    QCOMPARE(ui().vords->ItemIndex(), indexOf(u"Абонент"_qs));
+    QVERIFY(ui().perevod->Text().startsWith(u"Абонент  -"_qs));
+    QCOMPARE(ui().TntEdit1->Text(), u"Абонент"_qs);
+
+    // Enter on an offered term selects it too.
+    ui().TntEdit1->clear();
+    type(u"закан"_qs);
+    QTRY_COMPARE(paragraphs(*ui().perevod).value(1).text, u"Закон"_qs);
+    ui().perevod->setFocus();
+    ui().perevod->setSelStart(ui().perevod->LineIndex(1));
+    QTest::keyClick(ui().perevod, Qt::Key_Return);
+    QCOMPARE(ui().vords->ItemIndex(), indexOf(u"Закон"_qs));
 }
 
 void TestLookupWindow::sectionsAndYo_data()

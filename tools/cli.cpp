@@ -8,6 +8,7 @@
 #include "lookup/exactsearchindex.h"
 #include "lookup/fulltextsearch.h"
 #include "lookup/incrementallookup.h"
+#include "lookup/indexeddictionary.h"
 #include "lookup/searchrun.h"
 #include "platform/errors.h"
 #include "platform/fileerrors.h"
@@ -34,12 +35,15 @@ const QString kUsage =
                    "  unpack IN.dic OUT     unscramble a dictionary file back into its text file\n"
                    "  list [DIR]            load DIR/Bilimor.dic and DIR/Термины пользователя.txt as the\n"
                    "                        viewer does and print every entry as term|translation\n"
-                   "  lookup [DIR] TEXT [--view]\n"
+                   "  lookup [DIR] TEXT [--view] [--suggest]\n"
                    "                        load DIR as the viewer does, type TEXT into its empty lookup\n"
-                   "                        edit and print the entry that gets selected; with --view, also\n"
-                   "                        print the list's top row and its selection, each as 'top: '\n"
-                   "                        or 'selected: ', then the item's index (from 0) and its term,\n"
-                   "                        or 'none'\n"
+                   "                        edit and print the entry that gets selected (an inflected form,\n"
+                   "                        a text typed in the Latin layout: the term it means); with\n"
+                   "                        --view, also print the list's top row and its selection, each\n"
+                   "                        as 'top: ' or 'selected: ', then the item's index (from 0) and\n"
+                   "                        its term, or 'none', and how a meant term was found ('meant: ');\n"
+                   "                        with --suggest, print instead the terms offered for a\n"
+                   "                        mistyped TEXT, nearest first\n"
                    "  search [DIR] TEXT     load DIR as the viewer does and print, in list order, every\n"
                    "                        entry whose term or translation holds TEXT, case aside and\n"
                    "                        е and ё taken as one letter\n"
@@ -164,16 +168,14 @@ void reportMissingDictionary(const dictionary::filelocations::FileLocations& fil
     }
 }
 
-// Loads the files of folder (a DIR argument) as the viewer does, its message boxes written to the
-// error stream; nothing after the failure has been reported.
-std::unique_ptr<dictionary::DictionaryStore> load(const QString& folder, const Context& context)
+// Tells what a load of the files of folder (a DIR argument) said, as the viewer's message boxes
+// would, on the error stream; false when the load did not complete (that is reported too).
+bool reportLoad(const dictionary::LoadResult& result, const dictionary::filelocations::FileLocations& files,
+                const QString& folder, const Context& context)
 {
-    const dictionary::filelocations::FileLocations files = filesOf(folder, context);
-    auto store = std::make_unique<dictionary::DictionaryStore>(files);
-    const dictionary::LoadResult result = store->load_dic(true);
     if (result.outcome == dictionary::LoadResult::Outcome::NoDictionaryFile) {
         reportMissingDictionary(files, folder == kLayoutFolder, context);
-        return nullptr;
+        return false;
     }
     for (const dictionary::LoadMessage& message : result.messages) {
         QString plain = message.text;
@@ -183,9 +185,30 @@ std::unique_ptr<dictionary::DictionaryStore> load(const QString& folder, const C
     if (result.failure)
         context.err << "bilimor-dic: the dictionary could not be loaded: "
                     << process::shownText(result.failure->message) << Qt::endl;
-    if (result.outcome != dictionary::LoadResult::Outcome::Loaded)
+    return result.outcome == dictionary::LoadResult::Outcome::Loaded;
+}
+
+// Loads the files of folder (a DIR argument) as the viewer does, its message boxes written to the
+// error stream; nothing after the failure has been reported.
+std::unique_ptr<dictionary::DictionaryStore> load(const QString& folder, const Context& context)
+{
+    const dictionary::filelocations::FileLocations files = filesOf(folder, context);
+    auto store = std::make_unique<dictionary::DictionaryStore>(files);
+    if (!reportLoad(store->load_dic(true), files, folder, context))
         return nullptr;
     return store;
+}
+
+// The same with the indexes and the word forms of the viewer's lookup, ready.
+std::unique_ptr<lookup::IndexedDictionary> loadIndexed(const QString& folder, const Context& context)
+{
+    const dictionary::filelocations::FileLocations files = filesOf(folder, context);
+    auto indexed = std::make_unique<lookup::IndexedDictionary>(files);
+    if (!reportLoad(indexed->load(true), files, folder, context))
+        return nullptr;
+    indexed->waitForIndexes();
+    indexed->waitForWordForms();
+    return indexed;
 }
 
 // The viewer goes on without a user terms file that it cannot read whole (the load has said so);
@@ -223,25 +246,32 @@ void printRow(const dictionary::DictionaryStore& store, const char* what, int i,
 
 int lookUpEntry(const QStringList& args, const Context& context)
 {
-    const std::unique_ptr<dictionary::DictionaryStore> loaded = load(args.at(0), context);
+    const std::unique_ptr<lookup::IndexedDictionary> loaded = loadIndexed(args.at(0), context);
     if (!loaded)
         return kExitFailure;
-    const dictionary::DictionaryStore& store = *loaded;
+    const dictionary::DictionaryStore& store = loaded->store();
     QTextStream& out = context.out;
+    const QStringList options = args.mid(2);
+    if (options.contains(u"--suggest")) {
+        // The terms that the viewer offers for a mistyped text, nearest first.
+        for (const lookup::NearTerm& near : loaded->suggestions(args.at(1)))
+            out << store.TermList().at(near.index) << '\n';
+        out.flush();
+        return unlessUserTermsLost(store, kExitOk);
+    }
     // Typed into an empty edit, with nothing selected before and the list at its first row: one
     // change of the text.
-    const lookup::Result result =
-        lookup::lookUp(args.at(1), store.TermList(), store.letterSections(), [&store](QStringView text) {
-            return lookup::ExactSearchIndex::findByScan(store.TermList(), text);
-        });
+    const lookup::Result result = loaded->lookUp(args.at(1));
     // Nothing was selected before, so a selection that stays is none; the list was at its first row.
     const int selected = std::max(result.selectedRow(), -1);
     if (selected != -1)
         printEntry(store, selected, out);
-    if (args.mid(2).contains(u"--view")) {
+    if (options.contains(u"--view")) {
         const int top = result.topRow() == lookup::Result::kKeep ? 0 : result.topRow();
         printRow(store, "top", top, out);
         printRow(store, "selected", selected, out);
+        if (!result.hint.isEmpty())
+            out << "meant: " << result.hint << '\n';
     }
     out.flush();
     return unlessUserTermsLost(store, selected != -1 ? kExitOk : kExitNotFound);
@@ -359,7 +389,7 @@ int runCommand(const QStringList& args, const Context& context)
         {QStringLiteral("pack"), {2, false, [](const auto& a, const auto& c) { return scrambleFile(a, c.err); }}},
         {QStringLiteral("unpack"), {2, false, [](const auto& a, const auto& c) { return scrambleFile(a, c.err); }}},
         {QStringLiteral("list"), {1, true, listEntries}},
-        {QStringLiteral("lookup"), {2, true, lookUpEntry, {QStringLiteral("--view")}}},
+        {QStringLiteral("lookup"), {2, true, lookUpEntry, {QStringLiteral("--view"), QStringLiteral("--suggest")}}},
         {QStringLiteral("search"), {2, true, searchEntries}},
         {QStringLiteral("export"),
          {1, true, exportEntries, {}, {QStringLiteral("--stardict"), QStringLiteral("--dsl")}}},

@@ -76,6 +76,7 @@ int Result::selectedRow() const
     case Step::OneLetter:
         return kKeep;
     case Step::WholeTerm:
+    case Step::Meant:
         return index;
     case Step::NoSection:
         return -1;
@@ -94,6 +95,7 @@ int Result::topRow() const
     case Step::OneLetter:
         return index;
     case Step::WholeTerm:
+    case Step::Meant:
         return index > 2 ? index - 2 : kKeep;
     case Step::Narrowed:
         if (exact)

@@ -49,10 +49,18 @@ struct Result
         NoSection, // no term begins with the text's letter: remove the selection
         OneLetter, // one character: `index` (its section's first item) becomes the top row
         Narrowed,  // `index` agrees with the text longest; selected when `exact`, else the top row
+        Meant,     // no term is the text, but `index` is what it means (see lookup::findMeant)
     };
+
+    Result() = default;
+    Result(Step step, int index = -1, bool exact = false, QString hint = {})
+        : step(step), index(index), exact(exact), hint(std::move(hint))
+    {}
+
     Step step = Step::Unchanged;
     int index = -1;
     bool exact = false;
+    QString hint; // with Meant: how the term was found, "законодательства → Законодательство"
 
     // Where the list goes, decided here once for the window and for whoever shows it otherwise.
     static constexpr int kKeep = -2; // the selection, or the top row, stays as it was

@@ -1,6 +1,8 @@
 #include "lookup/indexeddictionary.h"
 
 #include "dictionary/entryline.h"
+#include "lookup/meant.h"
+#include "lookup/yeyo.h"
 #include "platform/collation.h"
 
 #include <QMutex>
@@ -45,23 +47,51 @@ std::shared_ptr<const Indexes> buildIndexes(const dictionary::Dictionary& dictio
         if (build.isCanceled())
             return nullptr;
         SearchIndex search(terms, dictionary.TranslationList());
-        return std::make_shared<const Indexes>(Indexes{std::move(exact), std::move(prefix), std::move(search)});
+        if (build.isCanceled())
+            return nullptr;
+        TypoIndex typo(terms);
+        return std::make_shared<const Indexes>(
+            Indexes{std::move(exact), std::move(prefix), std::move(search), std::move(typo)});
     } catch (const std::exception&) {
         return nullptr;
     }
 }
 
+// Hunspell's dictionary, loaded once for every owner: the owners are used on one thread, the
+// window's, and a load takes a good part of a second.
+QFuture<std::shared_ptr<const WordForms>> sharedWordForms()
+{
+    static const QFuture<std::shared_ptr<const WordForms>> forms = runOnPool<std::shared_ptr<const WordForms>>(
+        [](const QPromise<std::shared_ptr<const WordForms>>&) { return std::make_shared<const WordForms>(); });
+    return forms;
+}
+
 } // namespace
 
-IndexedDictionary::IndexedDictionary(QString folder) : m_store(std::move(folder))
+IndexedDictionary::IndexedDictionary(QString folder) : IndexedDictionary(dictionary::filelocations::inFolder(folder))
 {}
 
-IndexedDictionary::IndexedDictionary(const dictionary::filelocations::FileLocations& files) : m_store(files)
+IndexedDictionary::IndexedDictionary(const dictionary::filelocations::FileLocations& files)
+    : m_store(files), m_forms(sharedWordForms())
 {}
 
 IndexedDictionary::~IndexedDictionary()
 {
     m_build.cancel();
+}
+
+const WordForms* IndexedDictionary::wordForms() const
+{
+    if (!m_forms.isValid() || !m_forms.isFinished() || m_forms.isCanceled() || m_forms.resultCount() == 0)
+        return nullptr;
+    return m_forms.result().get();
+}
+
+void IndexedDictionary::waitForWordForms() const
+{
+    QFuture<std::shared_ptr<const WordForms>> forms = m_forms;
+    if (forms.isValid())
+        forms.waitForFinished();
 }
 
 void IndexedDictionary::setBuildHook(std::function<void()> hook)
@@ -145,14 +175,58 @@ Result IndexedDictionary::lookUp(QStringView typed) const
 {
     const TTntStringList& terms = dictionary().TermList();
     const dictionary::LetterSections& letters = dictionary().letterSections();
-    if (const auto indexes = readyIndexes()) {
-        return lookup::lookUp(
-            typed, terms, letters, [&](QStringView text) { return indexes->exact.find(text); },
-            [&](int c, int d, QStringView n) { return indexes->prefix.narrow(c, d, n); },
-            [&](QStringView text) { return indexes->prefix.findWhole(text); });
+    const auto indexes = readyIndexes();
+    if (!indexes)
+        return lookup::lookUp(typed, terms, letters,
+                              [&](QStringView text) { return ExactSearchIndex::findByScan(terms, text); });
+    const Result result = lookup::lookUp(
+        typed, terms, letters, [&](QStringView text) { return indexes->exact.find(text); },
+        [&](int c, int d, QStringView n) { return indexes->prefix.narrow(c, d, n); },
+        [&](QStringView text) { return indexes->prefix.findWhole(text); });
+    if (result.step == Result::Step::Unchanged || result.step == Result::Step::OneLetter || result.selectedRow() >= 0)
+        return result;
+    // Nothing is selected: what the user meant may be, found through the indexes, so that it adds
+    // little to a keystroke.
+    const std::optional<Meant> meant = findMeant(typed, terms, findWhole(*indexes), wordForms());
+    if (!meant)
+        return result;
+    return {Result::Step::Meant, meant->index, true, meant->hint};
+}
+
+FindExact IndexedDictionary::findWhole(const Indexes& indexes)
+{
+    return [&indexes](QStringView text) {
+        const int found = indexes.exact.find(text);
+        return found != -1 || !yeyo::holdsYeOrYo(text) ? found : indexes.prefix.findWhole(text);
+    };
+}
+
+std::vector<NearTerm> IndexedDictionary::suggestions(QStringView typed, int most) const
+{
+    const QString text = withoutEdges(typed);
+    if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) < 4)
+        return {};
+    const TTntStringList& terms = dictionary().TermList();
+    const auto indexes = readyIndexes();
+    std::vector<NearTerm> near = indexes ? indexes->typo.near(text, most) : TypoIndex::nearByScan(terms, text, most);
+    // Hunspell's suggestions for a single word, where the list holds them; they may lie further.
+    const WordForms* forms = wordForms();
+    if (forms && indexes && !text.contains(u' ')) {
+        const FindExact whole = findWhole(*indexes);
+        for (const QString& word : forms->suggestions(text)) {
+            const int index = whole(word);
+            const bool listed =
+                std::any_of(near.begin(), near.end(), [index](const NearTerm& n) { return n.index == index; });
+            if (index != -1 && !listed)
+                near.push_back({index, editDistance(text, terms.at(index), 64)});
+        }
+        std::stable_sort(near.begin(), near.end(), [](const NearTerm& a, const NearTerm& b) {
+            return a.distance != b.distance ? a.distance < b.distance : a.index < b.index;
+        });
+        if (near.size() > size_t(most))
+            near.resize(size_t(most));
     }
-    return lookup::lookUp(typed, terms, letters,
-                          [&](QStringView text) { return ExactSearchIndex::findByScan(terms, text); });
+    return near;
 }
 
 QFuture<std::optional<std::vector<bool>>> IndexedDictionary::findHits(const QString& text) const

@@ -5,6 +5,8 @@
 #include "lookup/fulltextsearch.h"
 #include "lookup/incrementallookup.h"
 #include "lookup/prefixindex.h"
+#include "lookup/typoindex.h"
+#include "lookup/wordforms.h"
 
 #include <QFuture>
 #include <QString>
@@ -25,10 +27,14 @@
 //    afterwards, so the list box, a running search and the index build share it safely, also
 //    across threads, while a later load makes the next one.
 //
-//  - The Indexes of that dictionary (the whole-term search, the narrowing of the lookup, and the
-//    full-text search) are built together after each load, in one task on a thread of Qt's
-//    global pool. They are ready some time after the load (about half a second at a million
-//    entries), or never, when the build fails (out of memory, say).
+//  - The Indexes of that dictionary (the whole-term search, the narrowing of the lookup, the
+//    full-text search and the terms near a mistyped text) are built together after each load, in one task on a thread
+//    of Qt's global pool. They are ready some time after the load (about half a second at a million entries), or never,
+//    when the build fails (out of memory, say).
+//
+//  - The WordForms, Hunspell's Russian dictionary, are loaded once for the program, when the
+//    first owner is made, on a thread of the pool; from then on only the window thread, where
+//    the owners are used, uses them.
 //
 // The rule for using them is here and nowhere else: "ready or scan". Every question below is
 // answered from the indexes when they are ready, and otherwise by going through the list, with
@@ -42,6 +48,7 @@ struct Indexes
     ExactSearchIndex exact; // whole terms, letter case aside
     PrefixIndex prefix;     // the narrowing, and whole terms with е and ё as one letter
     SearchIndex search;     // the full-text search
+    TypoIndex typo;         // the terms near a mistyped text
 };
 
 class IndexedDictionary
@@ -74,8 +81,19 @@ public:
     // comparison that sorts and merges the list (which passes over invisible characters, say);
     // -1 when there is none.
     int findListed(QStringView text) const;
-    // Where the list goes when the lookup edit's text becomes `typed` (see lookup::lookUp).
+    // Where the list goes when the lookup edit's text becomes `typed` (see lookup::lookUp). Where
+    // that selects no term and the indexes are ready, what the user meant (see lookup::findMeant)
+    // is selected instead, with its hint.
     Result lookUp(QStringView typed) const;
+    // The terms near a mistyped text of at least four letters, nearest first (at most `most`):
+    // those within two edits, and those of Hunspell's suggestions for a single word that the list
+    // holds.
+    std::vector<NearTerm> suggestions(QStringView typed, int most = 8) const;
+    // The Russian word forms, once they are loaded (in the background, when the first owner is
+    // made); null until then. Without a Hunspell dictionary they recognise nothing.
+    const WordForms* wordForms() const;
+    // Waits until the word forms are loaded. For tests and benchmarks.
+    void waitForWordForms() const;
     // The entries that hold the text (hits[i] for entry i), found on a thread of the pool. No
     // value when the matching failed. Cancelling or dropping the future abandons the matching.
     QFuture<std::optional<std::vector<bool>>> findHits(const QString& text) const;
@@ -86,9 +104,12 @@ public:
 
 private:
     void startBuild();
+    // Whole terms through the indexes, letter case aside, and with е and ё as one letter.
+    static FindExact findWhole(const Indexes& indexes);
 
     dictionary::DictionaryStore m_store;
     QFuture<std::shared_ptr<const Indexes>> m_build;
+    QFuture<std::shared_ptr<const WordForms>> m_forms;
 };
 
 } // namespace lookup

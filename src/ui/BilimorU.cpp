@@ -25,8 +25,12 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 namespace {
+
+// The pause in typing, in milliseconds, before terms near a text that selected none are offered.
+constexpr int kSuggestionPause = 300;
 
 // Kept word for word as users know it, its misspellings ("расчитана", "отображатся") included.
 const QString kPlatformWarning = QStringLiteral(
@@ -47,8 +51,11 @@ TForm1::TForm1(const QString& folder, QWidget* parent)
 {}
 
 TForm1::TForm1(const dictionary::filelocations::FileLocations& files, QWidget* parent)
-    : QWidget(parent), m_dictionary(files), m_search(new SearchController(m_dictionary, this))
+    : QWidget(parent), m_dictionary(files), m_search(new SearchController(m_dictionary, this)),
+      m_suggestTimer(new QTimer(this))
 {
+    m_suggestTimer->setSingleShot(true);
+    m_suggestTimer->setInterval(kSuggestionPause);
     createControls();
     connectHandlers();
     FormCreate(this);
@@ -213,10 +220,52 @@ void TForm1::TntEdit1Change(QObject*)
     if (const int top = result.topRow(); top != lookup::Result::kKeep)
         vords->setTopIndex(top);
     vordsDblClick(TntEdit1);
+    showLookupHint(result.hint);
+    // A text that selects nothing may be mistyped: after a pause, terms near it are offered.
+    if (vords->ItemIndex() == -1 && !m_search->isRunning())
+        m_suggestTimer->start();
+    else
+        m_suggestTimer->stop();
+}
+
+void TForm1::showLookupHint(const QString& hint)
+{
+    if (m_search->isRunning())
+        return; // the panel tells the search's state
+    if (!hint.isEmpty())
+        TntStatusBar1->setPanelText(1, hint);
+    else if (!m_lookupHint.isEmpty() && TntStatusBar1->panelText(1) == m_lookupHint)
+        TntStatusBar1->setPanelText(1, QString());
+    m_lookupHint = hint;
+}
+
+void TForm1::offerSuggestions()
+{
+    if (vords->ItemIndex() != -1 || m_search->isRunning())
+        return;
+    const std::vector<lookup::NearTerm> near = m_dictionary.suggestions(TntEdit1->Text());
+    if (near.empty())
+        return;
+    QStringList terms;
+    m_suggested.clear();
+    for (const lookup::NearTerm& term : near) {
+        m_suggested.push_back(term.index);
+        terms.append(vords->item(term.index));
+    }
+    showSuggestions(*perevod, terms);
+}
+
+void TForm1::perevodParagraphActivated(int paragraph)
+{
+    if (paragraph < 1 || size_t(paragraph) > m_suggested.size())
+        return;
+    vords->setItemIndex(m_suggested[size_t(paragraph - 1)]);
+    vordsDblClick(vords);
 }
 
 void TForm1::vordsDblClick(QObject* Sender)
 {
+    m_suggested.clear(); // the view shows something else from here on
     if (m_search->isRunning()) {
         // While a search fills the view, typing moves the list but leaves the view to the
         // search, which begins again with the new text; an entry picked in the list takes the
@@ -256,6 +305,8 @@ void TForm1::SpeedButton2Click(QObject*)
         perevod->setText(*refusal);
         return;
     }
+    m_suggestTimer->stop();
+    m_suggested.clear();
     m_search->start(text);
 }
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TTntBitBtn;
 class TTntEdit;
@@ -18,6 +19,7 @@ class TTntRichEdit;
 class TTntSplitter;
 class TTntStatusBar;
 class TSpeedButton;
+class QTimer;
 class SearchController;
 class SearchViewState;
 
@@ -94,6 +96,12 @@ private:
     void connectSearch();
     // Ends a search under way and gives the view back as it was before the search.
     void stopSearch();
+    // The hint panel tells how a meant term was found; a hint of an earlier lookup goes.
+    void showLookupHint(const QString& hint);
+    // After a pause in typing, the view offers the terms near a text that selected none.
+    void offerSuggestions();
+    // A paragraph of the view was picked: an offered term is selected and shown.
+    void perevodParagraphActivated(int paragraph);
     void showPositionText();
     // Whether the user terms file can be rewritten now; see the definition.
     bool userTermsCanChange();
@@ -114,6 +122,9 @@ private:
     SearchController* m_search;                    // the full-text search, running or not
     std::unique_ptr<SearchViewState> m_searchView; // the view's state while a search fills it
     std::optional<DrawingLock> m_searchLock;       // the view draws nothing until the search ends
+    QTimer* m_suggestTimer;                        // the pause in typing before terms are offered
+    std::vector<int> m_suggested;                  // the terms the view offers, in its order
+    QString m_lookupHint;                          // the hint panel's text from the last lookup
     bool m_stayOnTop = false;
     bool m_isUnicodePlatform = true;
     QString m_uiFontName;

@@ -9,6 +9,7 @@
 #include "ui/BilimorU.h"
 
 #include <QIcon>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -110,4 +111,8 @@ void TForm1::connectHandlers()
     connect(b_del, &QPushButton::clicked, this, guarded([this] { b_delClick(b_del); }));
     connectSearch();
     TntEdit1->installEventFilter(this);
+    connect(m_suggestTimer, &QTimer::timeout, this, guarded([this] { offerSuggestions(); }));
+    connect(perevod, &TTntRichEdit::paragraphActivated, this, [this](int paragraph) {
+        application::guarded([this, paragraph] { perevodParagraphActivated(paragraph); })();
+    });
 }

@@ -37,3 +37,16 @@ void showEntry(TTntRichEdit& view, QStringView term, QStringView storedTranslati
     view.setSelStart(0);
     view.setSelLength(0);
 }
+
+void showSuggestions(TTntRichEdit& view, const QStringList& terms)
+{
+    const DrawingLock lock(&view);
+    view.Clear();
+    view.LinesAddStyled(u"Возможно, вы искали:", {});
+    const QColor link = QApplication::palette().color(QPalette::Link);
+    for (const QString& term : terms)
+        view.LinesAddStyled(term, {false, link, true});
+    view.LinesAddStyled(u"", {}); // so that the empty paragraph at the end takes no bullet
+    view.setSelStart(0);
+    view.setSelLength(0);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QStringView>
 
 class TTntRichEdit;
@@ -7,3 +8,7 @@ class TTntRichEdit;
 // Writes one entry into the view: the term in bold in the highlight colour, "  -", then the
 // translation's lines as bulleted paragraphs. The view shows the beginning of the entry.
 void showEntry(TTntRichEdit& view, QStringView term, QStringView storedTranslation);
+
+// Writes the terms offered for a text that found none: "Возможно, вы искали:", then each term on
+// a bulleted line of its own, in the link colour. Paragraph i + 1 holds term i.
+void showSuggestions(TTntRichEdit& view, const QStringList& terms);

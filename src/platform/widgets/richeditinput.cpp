@@ -116,6 +116,11 @@ void TTntRichEdit::keyPressEvent(QKeyEvent* event)
         selectAll();
         return;
     }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        Q_EMIT paragraphActivated(m_text.paragraphAt(m_position));
+        return;
+    }
     struct Binding
     {
         QKeySequence::StandardKey go;
@@ -221,8 +226,12 @@ void TTntRichEdit::mouseReleaseEvent(QMouseEvent* event)
         return;
     m_selecting = false;
     m_autoScroll.stop();
+    if (m_anchor == m_position) {
+        Q_EMIT paragraphActivated(m_text.paragraphAt(m_position));
+        return;
+    }
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (m_anchor != m_position && clipboard->supportsSelection())
+    if (clipboard->supportsSelection())
         clipboard->setText(selText().replace(QLatin1StringView("\r\n"), QLatin1StringView("\n")),
                            QClipboard::Selection);
 }

@@ -167,6 +167,11 @@ public:
     void copy() const;
     void selectAll();
 
+Q_SIGNALS:
+    // The user picked a paragraph (counted from 0): a click that selected nothing, or Enter with
+    // the caret in it.
+    void paragraphActivated(int paragraph);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
