@@ -334,10 +334,21 @@ void TestForms::suggestions()
     QFETCH(QString, typed);
     QFETCH(QStringList, offered);
     static const Loaded loaded(kEntries);
-    QStringList terms;
-    for (const lookup::NearTerm& near : loaded.dictionary->suggestions(typed))
-        terms.append(loaded.termAt(near.index));
-    QCOMPARE(terms, offered);
+    const auto termsOf = [&](const std::vector<lookup::NearTerm>& near) {
+        QStringList terms;
+        for (const lookup::NearTerm& n : near)
+            terms.append(loaded.termAt(n.index));
+        return terms;
+    };
+    // At once those within two edits; then Hunspell's that the list holds, further off, after them.
+    const QStringList withHunspell = termsOf(loaded.dictionary->withHunspellSuggestions(typed).result());
+    QCOMPARE(withHunspell, offered);
+    QStringList withinTwo;
+    for (const lookup::NearTerm& n : loaded.dictionary->suggestions(typed)) {
+        QVERIFY(n.distance <= 2);
+        withinTwo.append(loaded.termAt(n.index));
+    }
+    QCOMPARE(withinTwo, offered.mid(0, withinTwo.size()));
 }
 
 void TestForms::typoIndexFindsWhatAScanFinds()

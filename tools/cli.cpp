@@ -254,7 +254,7 @@ int lookUpEntry(const QStringList& args, const Context& context)
     const QStringList options = args.mid(2);
     if (options.contains(u"--suggest")) {
         // The terms that the viewer offers for a mistyped text, nearest first.
-        for (const lookup::NearTerm& near : loaded->suggestions(args.at(1)))
+        for (const lookup::NearTerm& near : loaded->withHunspellSuggestions(args.at(1)).result())
             out << store.TermList().at(near.index) << '\n';
         out.flush();
         return unlessUserTermsLost(store, kExitOk);

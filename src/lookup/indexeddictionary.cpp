@@ -5,6 +5,7 @@
 #include "lookup/yeyo.h"
 #include "platform/collation.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QPromise>
 #include <QThreadPool>
@@ -201,32 +202,73 @@ FindExact IndexedDictionary::findWhole(const Indexes& indexes)
     };
 }
 
+namespace {
+
+int letterCount(QStringView text)
+{
+    return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }));
+}
+
+// The thread where Hunspell suggests words, and its Hunspell, loaded there once and kept.
+QThreadPool& suggestingThread()
+{
+    static QThreadPool* pool = [] {
+        auto* thread = new QThreadPool(QCoreApplication::instance());
+        thread->setMaxThreadCount(1);
+        thread->setExpiryTimeout(-1);
+        return thread;
+    }();
+    return *pool;
+}
+
+const WordForms& suggestingForms()
+{
+    static const WordForms forms; // used by the suggesting thread alone
+    return forms;
+}
+
+void sortNearest(std::vector<NearTerm>& near, int most)
+{
+    std::stable_sort(near.begin(), near.end(), [](const NearTerm& a, const NearTerm& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.index < b.index;
+    });
+    if (near.size() > size_t(most))
+        near.resize(size_t(most));
+}
+
+} // namespace
+
 std::vector<NearTerm> IndexedDictionary::suggestions(QStringView typed, int most) const
 {
     const QString text = withoutEdges(typed);
-    if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) < 4)
+    if (letterCount(text) < 4)
         return {};
-    const TTntStringList& terms = dictionary().TermList();
     const auto indexes = readyIndexes();
-    std::vector<NearTerm> near = indexes ? indexes->typo.near(text, most) : TypoIndex::nearByScan(terms, text, most);
-    // Hunspell's suggestions for a single word, where the list holds them; they may lie further.
-    const WordForms* forms = wordForms();
-    if (forms && indexes && !text.contains(u' ')) {
-        const FindExact whole = findWhole(*indexes);
-        for (const QString& word : forms->suggestions(text)) {
-            const int index = whole(word);
-            const bool listed =
-                std::any_of(near.begin(), near.end(), [index](const NearTerm& n) { return n.index == index; });
-            if (index != -1 && !listed)
-                near.push_back({index, editDistance(text, terms.at(index), 64)});
+    return indexes ? indexes->typo.near(text, most) : TypoIndex::nearByScan(dictionary().TermList(), text, most);
+}
+
+QFuture<std::vector<NearTerm>> IndexedDictionary::withHunspellSuggestions(const QString& typed, int most) const
+{
+    auto promise = std::make_shared<QPromise<std::vector<NearTerm>>>();
+    QFuture<std::vector<NearTerm>> future = promise->future();
+    promise->start();
+    suggestingThread().start([promise, near = suggestions(typed, most), text = withoutEdges(typed),
+                              dictionary = m_store.dictionary(), indexes = readyIndexes(), most]() mutable {
+        if (!promise->isCanceled() && indexes && letterCount(text) >= 4 && !text.contains(u' ')) {
+            const FindExact whole = findWhole(*indexes);
+            for (const QString& word : suggestingForms().suggestions(text)) {
+                const int index = whole(word);
+                const bool listed =
+                    std::any_of(near.begin(), near.end(), [index](const NearTerm& n) { return n.index == index; });
+                if (index != -1 && !listed)
+                    near.push_back({index, editDistance(text, dictionary->TermList().at(index), 64)});
+            }
+            sortNearest(near, most);
         }
-        std::stable_sort(near.begin(), near.end(), [](const NearTerm& a, const NearTerm& b) {
-            return a.distance != b.distance ? a.distance < b.distance : a.index < b.index;
-        });
-        if (near.size() > size_t(most))
-            near.resize(size_t(most));
-    }
-    return near;
+        promise->addResult(std::move(near));
+        promise->finish();
+    });
+    return future;
 }
 
 QFuture<std::optional<std::vector<bool>>> IndexedDictionary::findHits(const QString& text) const

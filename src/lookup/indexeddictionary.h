@@ -86,9 +86,12 @@ public:
     // is selected instead, with its hint.
     Result lookUp(QStringView typed) const;
     // The terms near a mistyped text of at least four letters, nearest first (at most `most`):
-    // those within two edits, and those of Hunspell's suggestions for a single word that the list
-    // holds.
+    // those within two edits.
     std::vector<NearTerm> suggestions(QStringView typed, int most = 8) const;
+    // The same with those of Hunspell's suggestions for a single word that the list holds, merged
+    // in. Hunspell takes up to a tenth of a second for some words, so this runs on a thread of its
+    // own, with a Hunspell of its own; dropping the future abandons it.
+    QFuture<std::vector<NearTerm>> withHunspellSuggestions(const QString& typed, int most = 8) const;
     // The Russian word forms, once they are loaded (in the background, when the first owner is
     // made); null until then. Without a Hunspell dictionary they recognise nothing.
     const WordForms* wordForms() const;

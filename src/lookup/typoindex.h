@@ -23,6 +23,8 @@ struct NearTerm
     int distance;
 };
 
+class Nearest;
+
 class TypoIndex
 {
 public:
@@ -36,10 +38,20 @@ public:
     static std::vector<NearTerm> nearByScan(const TTntStringList& terms, QStringView text, int most);
 
 private:
+    // The terms ordered by a pair of their letters: (key of the pair << 32) | index, ascending, and
+    // beside each its term's length (at most 65,535), so that a run is sifted without reading a term.
+    struct Order
+    {
+        std::vector<quint64> keys;
+        std::vector<quint16> lengths;
+    };
+    static Order orderBy(const TTntStringList& terms, quint32 (*key)(QStringView, const char16_t*));
+    void measureRun(const Order& order, quint32 key, QStringView text, Nearest& nearest) const;
+
     TTntStringList m_terms;
-    std::vector<quint64> m_byFirst; // (key of the first two letters << 32) | index, ascending
-    std::vector<quint64> m_byLast;  // the same of the last two
-    std::vector<quint64> m_byThird; // the same of the third and the fourth
+    Order m_byFirst; // the first two letters
+    Order m_byLast;  // the last two
+    Order m_byThird; // the third and the fourth
 };
 
 // The number of edits between two texts, letter case aside and е and ё as one letter (an

@@ -52,7 +52,7 @@ TForm1::TForm1(const QString& folder, QWidget* parent)
 
 TForm1::TForm1(const dictionary::filelocations::FileLocations& files, QWidget* parent)
     : QWidget(parent), m_dictionary(files), m_search(new SearchController(m_dictionary, this)),
-      m_suggestTimer(new QTimer(this))
+      m_suggestTimer(new QTimer(this)), m_hunspellSuggestions(new QFutureWatcher<std::vector<lookup::NearTerm>>(this))
 {
     m_suggestTimer->setSingleShot(true);
     m_suggestTimer->setInterval(kSuggestionPause);
@@ -243,7 +243,24 @@ void TForm1::offerSuggestions()
 {
     if (vords->ItemIndex() != -1 || m_search->isRunning())
         return;
-    const std::vector<lookup::NearTerm> near = m_dictionary.suggestions(TntEdit1->Text());
+    const QString typed = TntEdit1->Text();
+    offerTerms(m_dictionary.suggestions(typed));
+    // Hunspell's come later, for the text typed then.
+    m_hunspellSuggestions->disconnect(this);
+    m_hunspellSuggestions->setFuture(m_dictionary.withHunspellSuggestions(typed));
+    connect(m_hunspellSuggestions, &QFutureWatcherBase::finished, this, [this, typed] {
+        if (m_hunspellSuggestions->future().resultCount() == 0 || TntEdit1->Text() != typed ||
+            vords->ItemIndex() != -1 || m_search->isRunning())
+            return;
+        // Only over what the view showed for this text: the offered terms, or nothing.
+        if (m_suggested.empty() && !perevod->Text().isEmpty())
+            return;
+        offerTerms(m_hunspellSuggestions->future().result());
+    });
+}
+
+void TForm1::offerTerms(const std::vector<lookup::NearTerm>& near)
+{
     if (near.empty())
         return;
     QStringList terms;

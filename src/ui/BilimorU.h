@@ -3,6 +3,7 @@
 #include "lookup/indexeddictionary.h"
 #include "platform/widgets/drawinglock.h"
 
+#include <QFutureWatcher>
 #include <QString>
 #include <QStringView>
 #include <QWidget>
@@ -98,8 +99,10 @@ private:
     void stopSearch();
     // The hint panel tells how a meant term was found; a hint of an earlier lookup goes.
     void showLookupHint(const QString& hint);
-    // After a pause in typing, the view offers the terms near a text that selected none.
+    // After a pause in typing, the view offers the terms near a text that selected none; Hunspell's
+    // suggestions join them when they come.
     void offerSuggestions();
+    void offerTerms(const std::vector<lookup::NearTerm>& near);
     // A paragraph of the view was picked: an offered term is selected and shown.
     void perevodParagraphActivated(int paragraph);
     void showPositionText();
@@ -124,7 +127,8 @@ private:
     std::optional<DrawingLock> m_searchLock;       // the view draws nothing until the search ends
     QTimer* m_suggestTimer;                        // the pause in typing before terms are offered
     std::vector<int> m_suggested;                  // the terms the view offers, in its order
-    QString m_lookupHint;                          // the hint panel's text from the last lookup
+    QFutureWatcher<std::vector<lookup::NearTerm>>* m_hunspellSuggestions; // their coming
+    QString m_lookupHint;                                                 // the hint panel's text from the last lookup
     bool m_stayOnTop = false;
     bool m_isUnicodePlatform = true;
     QString m_uiFontName;
