@@ -144,12 +144,18 @@ void TestTextServices::collationUnderCLocaleIsNotCodePointOrder()
 
 void TestTextServices::prefixKeysAgreeWithCompare()
 {
-    // Texts that share long beginnings, differ in case, accents and punctuation: wherever the
-    // prefix keys differ they must order the texts as the full comparison does.
-    const QStringList pieces = {u"а"_qs, u"А"_qs, u"ё"_qs, u"е"_qs, u"ң"_qs, u"н"_qs,  u"|"_qs, u" "_qs,
-                                u"-"_qs, u"z"_qs, u"É"_qs, u"e"_qs, u"1"_qs, u"\t"_qs, u"й"_qs, u"и"_qs};
-    for (const QString& name : {u"C"_qs, u"ru_RU"_qs, u"ky_KG"_qs}) {
+    // Texts that share long beginnings, differ in case, accents and punctuation: the comparison
+    // by the ranks of units must agree with the collator's, and wherever the prefix keys differ
+    // they must order the texts as the collator does.
+    const QStringList pieces = {u"а"_qs,      u"А"_qs, u"ё"_qs,       u"е"_qs, u"ң"_qs, u"н"_qs, u"|"_qs,
+                                u" "_qs,      u"-"_qs, u"z"_qs,       u"É"_qs, u"e"_qs, u"1"_qs, u"\t"_qs,
+                                u"й"_qs,      u"и"_qs, u"c"_qs,       u"h"_qs, u"ө"_qs, u"о"_qs, u"«"_qs,
+                                u"\u00AD"_qs, u"Ё"_qs, u"е\u0308"_qs, u"æ"_qs};
+    for (const QString& name : {u"C"_qs, u"ru_RU"_qs, u"ky_KG"_qs, u"cs_CZ"_qs}) {
         const Collation collation{QLocale(name)};
+        // Cyrillic and the signs of dictionary lines are letters of their own in each.
+        QVERIFY(collation.prefixKey(u"Өкм|").has_value());
+        QVERIFY(collation.prefixKey(u"ёлка-Ёж «А»").has_value());
         QRandomGenerator random(7);
         for (int n = 0; n < 20000; ++n) {
             QString a;
@@ -162,12 +168,15 @@ void TestTextServices::prefixKeysAgreeWithCompare()
                 a += pieces.at(random.bounded(pieces.size()));
             for (int i = random.bounded(6); i > 0; --i)
                 b += pieces.at(random.bounded(pieces.size()));
+            const int c = collation.compareByCollator(a, b);
+            const int quick = collation.compare(a, b);
+            if ((quick < 0) != (c < 0) || (quick == 0) != (c == 0))
+                QFAIL(qPrintable(u"the ranks disagree with the collator for «" + a + u"» and «" + b + u"» in " + name));
             const auto ka = collation.prefixKey(a);
             const auto kb = collation.prefixKey(b);
-            if (ka == kb)
+            if (!ka || !kb || *ka == *kb)
                 continue;
-            const int c = collation.compare(a, b);
-            if ((ka < kb) != (c < 0) || c == 0)
+            if ((*ka < *kb) != (c < 0) || c == 0)
                 QFAIL(qPrintable(u"prefix keys disagree for «" + a + u"» and «" + b + u"» in " + name));
         }
     }

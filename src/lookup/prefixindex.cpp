@@ -1,8 +1,11 @@
 #include "lookup/prefixindex.h"
 
 #include "lookup/yeyo.h"
+#include "platform/collation.h"
+#include "platform/keysort.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace lookup {
 namespace {
@@ -26,22 +29,53 @@ int comparePrefix(const char16_t* lower, QStringView a, QStringView b, qsizetype
 
 PrefixIndex::PrefixIndex(const TTntStringList& terms) : m_terms(terms)
 {
+    // Each term gets its first units, lower-cased, as a key: the units that occur in the terms
+    // are numbered in their order, in as few bits as that takes, so that the key holds as many
+    // units as it can. Most comparisons are settled by the keys, and only terms that agree in
+    // them are compared further.
     const char16_t* lower = yeyo::lowerTable();
-    m_order.resize(static_cast<size_t>(terms.count()));
-    for (size_t i = 0; i < m_order.size(); ++i)
-        m_order[i] = static_cast<qint32>(i);
-    std::sort(m_order.begin(), m_order.end(), [&](qint32 a, qint32 b) {
-        const QStringView x = m_terms.at(a);
-        const QStringView y = m_terms.at(b);
+    std::vector<quint16> code(0x10000, 0);
+    for (qsizetype i = 0; i < terms.count(); ++i) {
+        for (const QChar c : terms.at(i))
+            code[lower[c.unicode()]] = 1;
+    }
+    quint32 codes = 0;
+    for (quint16& c : code)
+        c = c ? quint16(++codes) : 0; // 0 stands after a term's end
+    const int bits = std::max(1, int(std::bit_width(codes)));
+    const qsizetype unitsPerWord = 64 / bits;
+    const qsizetype keyUnits = 2 * unitsPerWord;
+
+    struct Record
+    {
+        Collation::PrefixKey key;
+        qint32 index;
+    };
+    std::vector<Record> records(static_cast<size_t>(terms.count()));
+    for (qsizetype i = 0; i < terms.count(); ++i) {
+        const QStringView term = terms.at(i);
+        Collation::PrefixKey key;
+        for (qsizetype k = 0; k < keyUnits; ++k) {
+            quint64& word = k < unitsPerWord ? key.high : key.low;
+            word = (word << bits) | (k < term.size() ? code[lower[term[k].unicode()]] : 0);
+        }
+        records[size_t(i)] = {key, static_cast<qint32>(i)};
+    }
+    keysort::sort(records, [&](const Record& a, const Record& b) {
+        const QStringView x = m_terms.at(a.index);
+        const QStringView y = m_terms.at(b.index);
         const qsizetype length = std::min(x.size(), y.size());
-        for (qsizetype k = 0; k < length; ++k) {
+        for (qsizetype k = keyUnits; k < length; ++k) {
             const char16_t p = lower[x[k].unicode()];
             const char16_t q = lower[y[k].unicode()];
             if (p != q)
                 return p < q;
         }
-        return x.size() != y.size() ? x.size() < y.size() : a < b;
+        return x.size() != y.size() ? x.size() < y.size() : a.index < b.index;
     });
+    m_order.resize(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        m_order[i] = records[i].index;
 }
 
 std::pair<size_t, size_t> PrefixIndex::block(QStringView n, qsizetype p) const

@@ -3,6 +3,7 @@
 #include "platform/collation.h"
 #include "platform/errors.h"
 #include "platform/fileerrors.h"
+#include "platform/keysort.h"
 #include "platform/textfile.h"
 
 #include <QFileInfo>
@@ -115,7 +116,7 @@ QList<qsizetype> TTntStringList::appendAll(const TTntStringList& other)
     accepted.reserve(other.m_items.size());
     for (const Item& item : other.m_items)
         accepted.append(adopt(item));
-    sortItems(accepted, true);
+    sortItems(accepted);
     const auto firstOfRun = std::unique(accepted.begin(), accepted.end(), [this](const Item& a, const Item& b) {
         return compare(view(a), view(b)) == 0;
     });
@@ -209,58 +210,99 @@ void TTntStringList::setSorted(bool sorted)
 
 void TTntStringList::sortItems()
 {
-    sortItems(m_items, false);
+    sortItems(m_items);
 }
 
-void TTntStringList::sortItems(QList<Item>& list, bool stable) const
+void TTntStringList::sortItems(QList<Item>& list) const
 {
-    // Each line gets the first bytes of its sort key; most comparisons are settled by those
-    // numbers, and only lines whose keys agree are compared in full. A large list is sorted in
-    // two halves on two threads and then merged, the left half first among equal lines.
+    const std::vector<qint32> order = orderOf(list);
+    const QList<Item> unsorted = list;
+    for (size_t i = 0; i < order.size(); ++i)
+        list[qsizetype(i)] = unsorted.at(order[i]);
+}
+
+std::vector<qint32> TTntStringList::sortedOrder(std::vector<bool>* alike) const
+{
+    return orderOf(m_items, alike);
+}
+
+void TTntStringList::reorder(const std::vector<qint32>& order)
+{
+    Q_ASSERT(!m_sorted && qsizetype(order.size()) == m_items.size());
+    QList<Item> reordered(m_items.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        reordered[qsizetype(k)] = m_items.at(order[k]);
+    m_items = std::move(reordered);
+}
+
+std::vector<qint32> TTntStringList::orderOf(const QList<Item>& list, std::vector<bool>* alike) const
+{
+    // Each line gets its first units as a number, by their ranks in the collation; most
+    // comparisons are settled by those numbers, and only lines whose numbers agree are compared in
+    // full. The few lines without such a number (a rare sign among their first units) are sorted
+    // on their own and merged in.
     struct Record
     {
         Collation::PrefixKey key;
-        Item item;
+        qint32 index;
+        bool keyed;
     };
-    const qsizetype count = list.size();
-    std::unique_ptr<Record[]> records(new Record[static_cast<size_t>(count)]);
     const Item* items = list.constData();
-    auto less = [this](const Record& a, const Record& b) {
-        if (a.key != b.key)
-            return a.key < b.key;
-        return compare(view(a.item), view(b.item)) < 0;
+    const auto byText = [this, items](const Record& a, const Record& b) {
+        const int order = compare(view(items[a.index]), view(items[b.index]));
+        return order != 0 ? order < 0 : a.index < b.index; // equal lines keep their order
     };
-    auto sortRange = [&](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i)
-            records[i] = {m_collation->prefixKey(view(items[i])), items[i]};
-        if (stable)
-            std::stable_sort(records.get() + from, records.get() + to, less);
-        else
-            std::sort(records.get() + from, records.get() + to, less);
+    // The keys of a large list are made in two halves on two threads.
+    const qsizetype count = list.size();
+    std::vector<Record> keyed(static_cast<size_t>(count));
+    const auto makeKeys = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const std::optional<Collation::PrefixKey> key = m_collation->prefixKey(view(items[i]));
+            keyed[size_t(i)] = {key.value_or(Collation::PrefixKey{}), static_cast<qint32>(i), key.has_value()};
+        }
     };
-
-    Item* sorted = list.data();
     constexpr qsizetype kParallelFrom = 1 << 15;
     if (count >= kParallelFrom && std::thread::hardware_concurrency() > 1) {
-        const qsizetype middle = count / 2;
-        std::thread helper(sortRange, middle, count);
-        sortRange(0, middle);
+        std::thread helper(makeKeys, count / 2, count);
+        makeKeys(0, count / 2);
         helper.join();
-        const Record* left = records.get();
-        const Record* right = records.get() + middle;
-        const Record* const leftEnd = right;
-        const Record* const rightEnd = records.get() + count;
-        while (left < leftEnd && right < rightEnd)
-            *sorted++ = less(*right, *left) ? (right++)->item : (left++)->item;
-        while (left < leftEnd)
-            *sorted++ = (left++)->item;
-        while (right < rightEnd)
-            *sorted++ = (right++)->item;
     } else {
-        sortRange(0, count);
-        for (qsizetype i = 0; i < count; ++i)
-            sorted[i] = records[i].item;
+        makeKeys(0, count);
     }
+    std::vector<Record> unkeyed;
+    for (const Record& record : keyed) {
+        if (!record.keyed)
+            unkeyed.push_back(record);
+    }
+    if (!unkeyed.empty())
+        std::erase_if(keyed, [](const Record& record) { return !record.keyed; });
+    keysort::sort(keyed, byText);
+
+    std::vector<Record> records;
+    if (unkeyed.empty()) {
+        records = std::move(keyed);
+    } else {
+        std::sort(unkeyed.begin(), unkeyed.end(), byText);
+        records.resize(keyed.size() + unkeyed.size());
+        std::merge(keyed.begin(), keyed.end(), unkeyed.begin(), unkeyed.end(), records.begin(),
+                   [&](const Record& a, const Record& b) { return byText(a, b); });
+    }
+
+    std::vector<qint32> order(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        order[i] = records[i].index;
+    if (alike) {
+        // Lines whose prefix keys differ differ in a letter; case is no part of the keys.
+        alike->assign(records.size(), true);
+        for (size_t i = 1; i < records.size(); ++i) {
+            const Record& a = records[i - 1];
+            const Record& b = records[i];
+            (*alike)[i] = !(a.keyed && b.keyed && a.key != b.key);
+        }
+        if (!records.empty())
+            (*alike)[0] = false;
+    }
+    return order;
 }
 
 void TTntStringList::loadFromFile(const QString& path)

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <vector>
+
 class Collation;
 
 // A list of UTF-16 strings that loads and saves text files and can keep itself sorted.
@@ -49,6 +51,14 @@ public:
     void reserve(qsizetype lines, qsizetype codeUnits);
 
     bool sorted() const { return m_sorted; }
+    // The indexes of the lines in the order that the comparison gives them, lines that compare
+    // equal in their order here; the list itself stays as it is. Where alike is given, it gets
+    // false at each place of the order whose line surely differs from the one before it in more
+    // than letter case.
+    std::vector<qint32> sortedOrder(std::vector<bool>* alike = nullptr) const;
+    // Puts the lines of an unsorted list in the given order: the k-th line becomes the one that
+    // was at order[k]. The order names each line once.
+    void reorder(const std::vector<qint32>& order);
     // Switching sorting on sorts the whole list once; afterwards append() keeps it sorted.
     void setSorted(bool sorted);
 
@@ -106,7 +116,9 @@ private:
     qsizetype find(QStringView line, bool* found) const;
     void sortItems();
     // Sorts items of this list's buffers; stable: equal lines keep their order.
-    void sortItems(QList<Item>& items, bool stable) const;
+    void sortItems(QList<Item>& items) const;
+    // The order of items of this list's buffers by the comparison, stable.
+    std::vector<qint32> orderOf(const QList<Item>& items, std::vector<bool>* alike = nullptr) const;
 
     const Collation* m_collation;
     QList<QString> m_buffers;
