@@ -31,6 +31,7 @@ struct MainWindowControls
     TTntListBox* vords;
     TTntRichEdit* perevod;
     TTntStatusBar* TntStatusBar1;
+    TSpeedButton* b_dir;
 };
 
 template <typename T> T* controlOf(const QWidget& window, const char* name)
@@ -43,12 +44,18 @@ template <typename T> T* controlOf(const QWidget& window, const char* name)
 
 inline MainWindowControls controlsOf(const TForm1& form)
 {
-    return {controlOf<TTntPanel>(form, "TntPanel1"),        controlOf<TTntEdit>(form, "TntEdit1"),
-            controlOf<TTntBitBtn>(form, "b_add"),           controlOf<TTntBitBtn>(form, "b_del"),
-            controlOf<TTntBitBtn>(form, "SpeedButton2"),    controlOf<TTntBitBtn>(form, "TntBitBtn1"),
-            controlOf<TSpeedButton>(form, "b_on"),          controlOf<TTntSplitter>(form, "TntSplitter1"),
-            controlOf<TTntListBox>(form, "vords"),          controlOf<TTntRichEdit>(form, "perevod"),
-            controlOf<TTntStatusBar>(form, "TntStatusBar1")};
+    return {controlOf<TTntPanel>(form, "TntPanel1"),
+            controlOf<TTntEdit>(form, "TntEdit1"),
+            controlOf<TTntBitBtn>(form, "b_add"),
+            controlOf<TTntBitBtn>(form, "b_del"),
+            controlOf<TTntBitBtn>(form, "SpeedButton2"),
+            controlOf<TTntBitBtn>(form, "TntBitBtn1"),
+            controlOf<TSpeedButton>(form, "b_on"),
+            controlOf<TTntSplitter>(form, "TntSplitter1"),
+            controlOf<TTntListBox>(form, "vords"),
+            controlOf<TTntRichEdit>(form, "perevod"),
+            controlOf<TTntStatusBar>(form, "TntStatusBar1"),
+            controlOf<TSpeedButton>(form, "b_dir")};
 }
 
 // The search of a window, which runs while the window handles its events.

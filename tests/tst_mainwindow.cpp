@@ -368,10 +368,12 @@ void TestMainWindow::resizeKeepsButtonsAtTheRight()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.resize(100, 50); // below the minimum
-    QTRY_COMPARE(form.width() + 2 * TForm1::kFrameWidth, 425);
+    // Wide enough at least for the direction button between the search button and "?".
+    QTRY_COMPARE(form.width() + 2 * TForm1::kFrameWidth, 462);
     QCOMPARE(form.height() + 27, 100);
-    QCOMPARE(controlsOf(form).b_on->x(), 392);
-    QCOMPARE(controlsOf(form).TntBitBtn1->x(), 362);
+    QCOMPARE(controlsOf(form).b_on->x(), 429);
+    QCOMPARE(controlsOf(form).TntBitBtn1->x(), 399);
+    QVERIFY(controlsOf(form).b_dir->geometry().right() < controlsOf(form).TntBitBtn1->x());
     QCOMPARE(controlsOf(form).b_add->x(), 256);
     QCOMPARE(controlsOf(form).b_del->x(), 283);
     QCOMPARE(controlsOf(form).SpeedButton2->x(), 319);

@@ -51,8 +51,11 @@ std::shared_ptr<const Indexes> buildIndexes(const dictionary::Dictionary& dictio
         if (build.isCanceled())
             return nullptr;
         TypoIndex typo(terms);
+        if (build.isCanceled())
+            return nullptr;
+        ReverseList kyrgyz(dictionary, Collation::kyrgyz());
         return std::make_shared<const Indexes>(
-            Indexes{std::move(exact), std::move(prefix), std::move(search), std::move(typo)});
+            Indexes{std::move(exact), std::move(prefix), std::move(search), std::move(typo), std::move(kyrgyz)});
     } catch (const std::exception&) {
         return nullptr;
     }

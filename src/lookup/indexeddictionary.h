@@ -5,6 +5,7 @@
 #include "lookup/fulltextsearch.h"
 #include "lookup/incrementallookup.h"
 #include "lookup/prefixindex.h"
+#include "lookup/reverselist.h"
 #include "lookup/typoindex.h"
 #include "lookup/wordforms.h"
 
@@ -28,7 +29,8 @@
 //    across threads, while a later load makes the next one.
 //
 //  - The Indexes of that dictionary (the whole-term search, the narrowing of the lookup, the
-//    full-text search and the terms near a mistyped text) are built together after each load, in one task on a thread
+//    full-text search, the terms near a mistyped text, and the Kyrgyz→Russian list) are built
+//    together after each load, in one task on a thread
 //    of Qt's global pool. They are ready some time after the load (about half a second at a million entries), or never,
 //    when the build fails (out of memory, say).
 //
@@ -49,6 +51,7 @@ struct Indexes
     PrefixIndex prefix;     // the narrowing, and whole terms with е and ё as one letter
     SearchIndex search;     // the full-text search
     TypoIndex typo;         // the terms near a mistyped text
+    ReverseList kyrgyz;     // the Kyrgyz→Russian list
 };
 
 class IndexedDictionary
@@ -74,6 +77,8 @@ public:
     std::shared_ptr<const Indexes> readyIndexes() const;
     // Waits until the current build has ended. For tests and benchmarks: the program never waits.
     void waitForIndexes() const;
+    // The current build, to be told when it ends (its result may be null: see readyIndexes()).
+    QFuture<std::shared_ptr<const Indexes>> indexesBuild() const { return m_build; }
 
     // The first term that equals text as a whole, letter case aside; -1 when there is none.
     int findExact(QStringView text) const;

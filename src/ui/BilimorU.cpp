@@ -17,6 +17,7 @@
 #include "ui/searchcontroller.h"
 #include "ui/searchview.h"
 #include "ui/term_add.h"
+#include "ui/viewersettings.h"
 #include "userterms/userterms.h"
 
 #include <QCloseEvent>
@@ -31,6 +32,9 @@ namespace {
 
 // The pause in typing, in milliseconds, before terms near a text that selected none are offered.
 constexpr int kSuggestionPause = 300;
+
+constexpr QStringView kKyrgyzListComing = u"Кыргызско-русский список составляется...";
+constexpr QStringView kKyrgyzListFailed = u"Кыргызско-русский список составить не удалось.";
 
 // Kept word for word as users know it, its misspellings ("расчитана", "отображатся") included.
 const QString kPlatformWarning = QStringLiteral(
@@ -52,12 +56,18 @@ TForm1::TForm1(const QString& folder, QWidget* parent)
 
 TForm1::TForm1(const dictionary::filelocations::FileLocations& files, QWidget* parent)
     : QWidget(parent), m_dictionary(files), m_search(new SearchController(m_dictionary, this)),
-      m_suggestTimer(new QTimer(this)), m_hunspellSuggestions(new QFutureWatcher<std::vector<lookup::NearTerm>>(this))
+      m_suggestTimer(new QTimer(this)), m_hunspellSuggestions(new QFutureWatcher<std::vector<lookup::NearTerm>>(this)),
+      m_settings(std::make_unique<ViewerSettings>(files.userTermsPath)),
+      m_indexesBuilt(new QFutureWatcher<std::shared_ptr<const lookup::Indexes>>(this))
 {
     m_suggestTimer->setSingleShot(true);
     m_suggestTimer->setInterval(kSuggestionPause);
     createControls();
     connectHandlers();
+    // The list opens in the direction it was left in; the first time, Russian→Kyrgyz.
+    m_kyrgyz = m_settings->kyrgyzFirst();
+    b_dir->setDown(m_kyrgyz);
+    b_dir->setText(m_kyrgyz ? QStringLiteral("Кы→Ру") : QStringLiteral("Ру→Кы"));
     FormCreate(this);
 }
 
@@ -106,7 +116,7 @@ std::optional<dictionary::LoadFailure> TForm1::load_dic()
 {
     const dictionary::LoadResult result = m_dictionary.load(m_isUnicodePlatform);
     if (result.dictionary)
-        vords->setItems(result.dictionary->TermList());
+        showList();
     for (const dictionary::LoadMessage& message : result.messages)
         application::messageBox(message.caption, message.text, application::MessageIcon::Error,
                                 application::MessageButtons::Ok);
@@ -121,6 +131,95 @@ QString TForm1::PositionText() const
 void TForm1::showPositionText()
 {
     TntStatusBar1->setPanelText(0, PositionText());
+}
+
+void TForm1::b_dirClick(QObject*)
+{
+    // The button latched as it was clicked; the direction follows it.
+    setDirection(b_dir->down(), true);
+}
+
+void TForm1::setDirection(bool kyrgyz, bool lookUpAgain)
+{
+    b_dir->setDown(kyrgyz);
+    b_dir->setText(kyrgyz ? QStringLiteral("Кы→Ру") : QStringLiteral("Ру→Кы"));
+    if (kyrgyz == m_kyrgyz)
+        return;
+    m_kyrgyz = kyrgyz;
+    m_settings->setKyrgyzFirst(kyrgyz);
+    m_suggestTimer->stop();
+    m_suggested.clear();
+    m_russianTerms.clear();
+    showLookupHint(QString());
+    {
+        const DrawingLock lock(vords);
+        showList();
+    }
+    if (m_search->isRunning())
+        return; // the view is the search's, which goes on
+    perevod->Clear();
+    if (lookUpAgain && !TntEdit1->Text().isEmpty())
+        TntEdit1Change(TntEdit1);
+    showPositionText();
+}
+
+const lookup::ReverseList* TForm1::kyrgyzList() const
+{
+    return m_listIndexes ? &m_listIndexes->kyrgyz : nullptr;
+}
+
+void TForm1::showList()
+{
+    if (!m_kyrgyz) {
+        m_listIndexes.reset();
+        vords->setItems(m_dictionary.dictionary().TermList());
+        if (TntStatusBar1->panelText(1) == kKyrgyzListComing || TntStatusBar1->panelText(1) == kKyrgyzListFailed)
+            TntStatusBar1->setPanelText(1, QString());
+        return;
+    }
+    m_listIndexes = m_dictionary.readyIndexes();
+    if (m_listIndexes) {
+        vords->setItems(m_listIndexes->kyrgyz.headwords());
+        if (TntStatusBar1->panelText(1) == kKyrgyzListComing)
+            TntStatusBar1->setPanelText(1, QString());
+        return;
+    }
+    // The list is made with the other indexes, in the background: it comes when they are built.
+    vords->setItems(TTntStringList());
+    TntStatusBar1->setPanelText(1, kKyrgyzListComing.toString());
+    m_indexesBuilt->setFuture(m_dictionary.indexesBuild());
+}
+
+void TForm1::indexesBuilt()
+{
+    if (!m_kyrgyz || kyrgyzList())
+        return;
+    if (!m_dictionary.indexesBuild().isFinished()) {
+        m_indexesBuilt->setFuture(m_dictionary.indexesBuild()); // a later load's build
+        return;
+    }
+    if (!m_dictionary.readyIndexes()) {
+        TntStatusBar1->setPanelText(1, kKyrgyzListFailed.toString());
+        return;
+    }
+    {
+        const DrawingLock lock(vords);
+        showList();
+    }
+    if (!TntEdit1->Text().isEmpty())
+        TntEdit1Change(TntEdit1);
+    showPositionText();
+}
+
+bool TForm1::refusedInKyrgyzList(const QString& caption)
+{
+    if (!m_kyrgyz)
+        return false;
+    application::messageBox(caption,
+                            QStringLiteral("Термины добавляются и удаляются в русско-кыргызском списке. "
+                                           "Переключить список: кнопка «Кы→Ру» или Ctrl+R."),
+                            application::MessageIcon::Information, application::MessageButtons::Ok);
+    return true;
 }
 
 void TForm1::DisplayHint(QObject*)
@@ -209,7 +308,10 @@ void TForm1::TntEdit1Change(QObject*)
 {
     if (m_editSetByList)
         return;
-    const lookup::Result result = m_dictionary.lookUp(TntEdit1->Text());
+    if (m_kyrgyz && !kyrgyzList())
+        return; // looked up when the list comes
+    const lookup::Result result =
+        m_kyrgyz ? kyrgyzList()->lookUp(TntEdit1->Text()) : m_dictionary.lookUp(TntEdit1->Text());
     if (result.step == lookup::Result::Step::Unchanged)
         return;
     // The lookup as first written also asked the list to make row -1 its top row, before it
@@ -222,7 +324,7 @@ void TForm1::TntEdit1Change(QObject*)
     vordsDblClick(TntEdit1);
     showLookupHint(result.hint);
     // A text that selects nothing may be mistyped: after a pause, terms near it are offered.
-    if (vords->ItemIndex() == -1 && !m_search->isRunning())
+    if (vords->ItemIndex() == -1 && !m_search->isRunning() && !m_kyrgyz)
         m_suggestTimer->start();
     else
         m_suggestTimer->stop();
@@ -274,6 +376,16 @@ void TForm1::offerTerms(const std::vector<lookup::NearTerm>& near)
 
 void TForm1::perevodParagraphActivated(int paragraph)
 {
+    if (m_kyrgyz) {
+        // A Russian term of a Kyrgyz entry: back to the Russian list, on that term.
+        if (paragraph < 1 || size_t(paragraph) > m_russianTerms.size())
+            return;
+        const int term = m_russianTerms[size_t(paragraph - 1)];
+        setDirection(false, false);
+        vords->setItemIndex(term);
+        vordsDblClick(vords);
+        return;
+    }
     if (paragraph < 1 || size_t(paragraph) > m_suggested.size())
         return;
     vords->setItemIndex(m_suggested[size_t(paragraph - 1)]);
@@ -283,6 +395,7 @@ void TForm1::perevodParagraphActivated(int paragraph)
 void TForm1::vordsDblClick(QObject* Sender)
 {
     m_suggested.clear(); // the view shows something else from here on
+    m_russianTerms.clear();
     if (m_search->isRunning()) {
         // While a search fills the view, typing moves the list but leaves the view to the
         // search, which begins again with the new text; an entry picked in the list takes the
@@ -307,7 +420,15 @@ void TForm1::vordsDblClick(QObject* Sender)
         TntEdit1->setSelStart(static_cast<int>(TntEdit1->Text().size()));
     }
     const int i = vords->ItemIndex();
-    showEntry(*perevod, vords->items().at(i), m_dictionary.dictionary().TranslationList().at(i));
+    if (m_kyrgyz) {
+        // The Russian terms that a headword translates; each leads back to the Russian list.
+        m_russianTerms.clear();
+        for (const lookup::ReverseList::Source& source : kyrgyzList()->sourcesOf(i))
+            m_russianTerms.push_back(source.entry);
+        showKyrgyzEntry(*perevod, vords->items().at(i), kyrgyzList()->russianOf(m_dictionary.dictionary(), i));
+    } else {
+        showEntry(*perevod, vords->items().at(i), m_dictionary.dictionary().TranslationList().at(i));
+    }
     showPositionText();
 }
 
@@ -410,7 +531,7 @@ void TForm1::b_addClick(QObject*)
 {
     // Closing the dialog without a stored term changes nothing, also after an earlier add.
     AddedTerm.clear();
-    if (!userTermsCanChange())
+    if (refusedInKyrgyzList(QStringLiteral("Добавление термина")) || !userTermsCanChange())
         return;
     {
         TForm2 dialog(this, {[this](QStringView term) { return m_dictionary.findListed(term) != -1; },
@@ -430,6 +551,8 @@ void TForm1::b_addClick(QObject*)
 void TForm1::b_delClick(QObject*)
 {
     const QString caption = QStringLiteral("Удаление термина");
+    if (refusedInKyrgyzList(caption))
+        return;
     // Taken before anything reloads the list.
     std::optional<userterms::Entry> selected;
     if (const int i = vords->ItemIndex(); i != -1)

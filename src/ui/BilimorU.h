@@ -20,6 +20,7 @@ class TTntRichEdit;
 class TTntSplitter;
 class TTntStatusBar;
 class TSpeedButton;
+class ViewerSettings;
 class QTimer;
 class SearchController;
 class SearchViewState;
@@ -65,6 +66,7 @@ public:
     void SpeedButton2Click(QObject* Sender); // the full-text search
     void b_addClick(QObject* Sender);        // the add-term dialog, then the reload and the new term
     void b_delClick(QObject* Sender);        // deletes the selected entry's lines from the user terms
+    void b_dirClick(QObject* Sender);        // switches between the Russian→Kyrgyz and the Kyrgyz→Russian list
 
     // The term that the add-term dialog stored last; emptied when the dialog opens.
     QString AddedTerm;
@@ -78,6 +80,8 @@ public:
     // lookup never waits, it goes through the list until then.
     void waitForLookupIndexes() const { m_dictionary.waitForIndexes(); }
     bool StayOnTop() const { return m_stayOnTop; }
+    // Whether the list is the Kyrgyz→Russian one.
+    bool KyrgyzList() const { return m_kyrgyz; }
     bool IsUnicodePlatform() const { return m_isUnicodePlatform; }
     QString UIFontName() const { return m_uiFontName; }
 
@@ -106,6 +110,18 @@ private:
     // A paragraph of the view was picked: an offered term is selected and shown.
     void perevodParagraphActivated(int paragraph);
     void showPositionText();
+    // The list shows the Kyrgyz→Russian headwords, or the Russian terms; lookUpAgain: the edit's
+    // text is looked up in the new list.
+    void setDirection(bool kyrgyz, bool lookUpAgain);
+    // Fills the list for the direction: the Kyrgyz headwords wait for the indexes of the loaded
+    // dictionary, and come when they are built.
+    void showList();
+    // The indexes were built: a Kyrgyz list that waited for them is shown.
+    void indexesBuilt();
+    // The Kyrgyz list of the ready indexes; null while they are built.
+    const lookup::ReverseList* kyrgyzList() const;
+    // Add and delete work on the Russian list: in the Kyrgyz one they say so, and return true.
+    bool refusedInKyrgyzList(const QString& caption);
     // Whether the user terms file can be rewritten now; see the definition.
     bool userTermsCanChange();
 
@@ -116,6 +132,7 @@ private:
     TTntBitBtn* SpeedButton2;     // the full-text search (the magnifying glass)
     TTntBitBtn* TntBitBtn1;       // "?": the About box
     TSpeedButton* b_on;           // the pin: down while the window stays on top of all others
+    TSpeedButton* b_dir;          // the direction: down while the list is the Kyrgyz→Russian one
     TTntSplitter* TntSplitter1;   // between the list and the view; dragging it sizes the list
     TTntListBox* vords;           // the list of terms
     TTntRichEdit* perevod;        // the translation view: one entry, or the results of a search
@@ -127,9 +144,14 @@ private:
     std::optional<DrawingLock> m_searchLock;       // the view draws nothing until the search ends
     QTimer* m_suggestTimer;                        // the pause in typing before terms are offered
     std::vector<int> m_suggested;                  // the terms the view offers, in its order
+    std::vector<int> m_russianTerms;               // a Kyrgyz entry's Russian terms, in the view's order
+    std::unique_ptr<ViewerSettings> m_settings;    // what is remembered between runs
+    QFutureWatcher<std::shared_ptr<const lookup::Indexes>>* m_indexesBuilt; // tells when the Kyrgyz list is ready
+    std::shared_ptr<const lookup::Indexes> m_listIndexes; // the indexes whose Kyrgyz list the list shows
     QFutureWatcher<std::vector<lookup::NearTerm>>* m_hunspellSuggestions; // their coming
     QString m_lookupHint;                                                 // the hint panel's text from the last lookup
     bool m_stayOnTop = false;
+    bool m_kyrgyz = false; // the list is the Kyrgyz→Russian one
     bool m_isUnicodePlatform = true;
     QString m_uiFontName;
     bool m_editSetByList = false; // EditSetByList: the list is writing the picked term into TntEdit1

@@ -9,6 +9,7 @@
 #include "ui/BilimorU.h"
 
 #include <QIcon>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -26,7 +27,8 @@ void TForm1::createControls()
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Дармелин"));
     resize(655, 327);
-    setMinimumSize(425 - 2 * kFrameWidth, 100 - 27);
+    // Narrower than this, the buttons at the right edge would cover the direction button.
+    setMinimumSize(462 - 2 * kFrameWidth, 100 - 27);
     QFont designFont(QStringLiteral("MS Sans Serif"));
     designFont.setPixelSize(13);
     setFont(designFont);
@@ -55,6 +57,10 @@ void TForm1::createControls()
     SpeedButton2 = makeButton("SpeedButton2", QRect(319, 3, 25, 25), QStringLiteral("Поиск по словарю"));
     SpeedButton2->setIcon(glyph(QStringLiteral("search.png")));
     SpeedButton2->setIconSize(QSize(17, 17));
+    b_dir = placed(new TSpeedButton(TntPanel1), "b_dir", {348, 3, 48, 25});
+    b_dir->setText(QStringLiteral("Ру→Кы"));
+    b_dir->setAccessibleName(QStringLiteral("Направление списка"));
+    application::setHint(b_dir, QStringLiteral("Русско-кыргызский или кыргызско-русский список (Ctrl+R)"));
     TntBitBtn1 = makeButton("TntBitBtn1", QRect(596, 3, 25, 25), QStringLiteral("О программе..."));
     TntBitBtn1->setText(QStringLiteral("?"));
 
@@ -109,6 +115,12 @@ void TForm1::connectHandlers()
     connect(SpeedButton2, &QPushButton::clicked, this, guarded([this] { SpeedButton2Click(SpeedButton2); }));
     connect(b_add, &QPushButton::clicked, this, guarded([this] { b_addClick(b_add); }));
     connect(b_del, &QPushButton::clicked, this, guarded([this] { b_delClick(b_del); }));
+    connect(b_dir, &QToolButton::clicked, this, guarded([this] { b_dirClick(b_dir); }));
+    // Ctrl+R clicks the direction button, wherever the keyboard is in the window.
+    auto* switchList = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    connect(switchList, &QShortcut::activated, b_dir, &QToolButton::click);
+    // The Kyrgyz list comes when the indexes are built (or says that it could not be made).
+    connect(m_indexesBuilt, &QFutureWatcherBase::finished, this, guarded([this] { indexesBuilt(); }));
     connectSearch();
     TntEdit1->installEventFilter(this);
     connect(m_suggestTimer, &QTimer::timeout, this, guarded([this] { offerSuggestions(); }));

@@ -50,3 +50,16 @@ void showSuggestions(TTntRichEdit& view, const QStringList& terms)
     view.setSelStart(0);
     view.setSelLength(0);
 }
+
+void showKyrgyzEntry(TTntRichEdit& view, QStringView headword, const QStringList& russianTerms)
+{
+    const DrawingLock lock(&view);
+    view.Clear();
+    view.LinesAddStyled(headword, {true, QApplication::palette().color(QPalette::Highlight), false});
+    const QColor link = QApplication::palette().color(QPalette::Link);
+    for (const QString& term : russianTerms)
+        view.LinesAddStyled(term, {false, link, true});
+    view.LinesAddStyled(u"", {}); // so that the empty paragraph at the end takes no bullet
+    view.setSelStart(0);
+    view.setSelLength(0);
+}

@@ -12,3 +12,8 @@ void showEntry(TTntRichEdit& view, QStringView term, QStringView storedTranslati
 // Writes the terms offered for a text that found none: "Возможно, вы искали:", then each term on
 // a bulleted line of its own, in the link colour. Paragraph i + 1 holds term i.
 void showSuggestions(TTntRichEdit& view, const QStringList& terms);
+
+// Writes a Kyrgyz headword's entry: the headword in bold in the highlight colour, then the
+// Russian terms it translates, each on a bulleted line of its own in the link colour. Paragraph
+// i + 1 holds term i.
+void showKyrgyzEntry(TTntRichEdit& view, QStringView headword, const QStringList& russianTerms);

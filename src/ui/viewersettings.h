@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+// What the viewer remembers between runs: the direction of the list, and the like. They are kept
+// in Bilimor.ini beside the user terms file, so that a portable folder carries them along. A
+// file that cannot be read, or that a hand has spoilt, gives the defaults; one that cannot be
+// written leaves them for this run alone.
+class ViewerSettings
+{
+public:
+    // userTermsPath: the user terms file, beside which the settings lie.
+    explicit ViewerSettings(const QString& userTermsPath);
+    ~ViewerSettings();
+    ViewerSettings(const ViewerSettings&) = delete;
+    ViewerSettings& operator=(const ViewerSettings&) = delete;
+
+    QString path() const;
+
+    // The Kyrgyz→Russian list rather than the Russian→Kyrgyz one (the default).
+    bool kyrgyzFirst() const;
+    void setKyrgyzFirst(bool kyrgyz);
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};
