@@ -34,6 +34,7 @@ private Q_SLOTS:
     void lookupWhatWasMeant_data();
     void lookupWhatWasMeant();
     void withoutHunspellNoFormIsRecognised();
+    void kyrgyzList();
     void search_data();
     void search();
     void usage_data();
@@ -239,6 +240,34 @@ void TestCli::withoutHunspellNoFormIsRecognised()
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitCode(), status);
     }
+}
+
+void TestCli::kyrgyzList()
+{
+    QTemporaryDir dir;
+    writeDictionary(dir.path(), QStringList{u"Закон|мыйзам\tукук"_qs, u"Право|укук\t(юр.) ыйгарым укук"_qs,
+                                            u"Өкмөт|өкмөт"_qs, u"Нос|мурун"_qs} +
+                                    fillerEntries(100));
+    // The Kyrgyz alphabet's order (у, ү, ы; о, ө, п), each headword with its Russian terms.
+    QString fillers;
+    for (int i = 0; i < 100; ++i)
+        fillers += u"перевод %1|Юн%1\n"_qs.arg(i, 3, 10, QLatin1Char('0'));
+    const Result listed = run({u"list"_qs, dir.path(), u"--ky"_qs});
+    QCOMPARE(listed.err, QString());
+    QCOMPARE(listed.status, 0);
+    QCOMPARE(listed.out, u"мурун|Нос\nмыйзам|Закон\nөкмөт|Өкмөт\n"_qs + fillers +
+                             u"укук|Закон\tПраво\nыйгарым укук|(юр.) Право\n"_qs);
+
+    Result found = run({u"lookup"_qs, dir.path(), u"УКУК"_qs, u"--ky"_qs});
+    QCOMPARE(found.status, 0);
+    QCOMPARE(found.out, u"укук|Закон\tПраво\n"_qs);
+    found = run({u"lookup"_qs, u"--ky"_qs, dir.path(), u"өкмөт"_qs, u"--view"_qs});
+    QCOMPARE(found.status, 0);
+    QVERIFY2(found.out.startsWith(u"өкмөт|Өкмөт\ntop: "_qs) && found.out.endsWith(u"\nselected: 2 өкмөт\n"_qs),
+             qPrintable(found.out));
+    // о is not ө: the Russian "Өкмөт" is no Kyrgyz headword, nor is "окмот" one.
+    QCOMPARE(run({u"lookup"_qs, dir.path(), u"окмөт"_qs, u"--ky"_qs}).status, bilimordic::kExitNotFound);
+    QCOMPARE(run({u"lookup"_qs, dir.path(), u"укук"_qs, u"--ky"_qs, u"--suggest"_qs}).status, bilimordic::kExitUsage);
 }
 
 void TestCli::search_data()

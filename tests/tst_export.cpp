@@ -283,6 +283,7 @@ private Q_SLOTS:
     void starDictLeavesOut();
     void sdcvFindsEveryTermOfAnAwkwardDictionary();
     void sdcvFindsEveryTermOfTheBundledDictionary();
+    void sdcvReadsTheKyrgyzExport();
     void dslCards_data();
     void dslCards();
     void dslLeavesOut_data();
@@ -429,6 +430,34 @@ void TestExport::sdcvFindsEveryTermOfTheBundledDictionary()
     QVERIFY(checked > 0);
     qInfo("sdcv finds every one of the %lld terms of the bundled dictionary with its translation",
           static_cast<long long>(checked));
+}
+
+void TestExport::sdcvReadsTheKyrgyzExport()
+{
+    QTemporaryDir dir;
+    writeAwkwardDictionary(dir.path());
+    QTemporaryDir data;
+    const Result result = run({u"export"_qs, dir.path(), u"--ky"_qs, u"--stardict"_qs, data.filePath(u"dic"_qs)});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    QVERIFY(QFileInfo::exists(data.filePath(u"dic/bilimor-ky.ifo"_qs)));
+    QFile ifo(data.filePath(u"dic/bilimor-ky.ifo"_qs));
+    QVERIFY(ifo.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(ifo.readAll()).contains(u"bookname=Bilimor (кыргызча-орусча)\n"_qs));
+    if (QStandardPaths::findExecutable(u"sdcv"_qs).isEmpty())
+        QSKIP("sdcv is not installed (scripts/test installs it): the StarDict export is not read back");
+    // Each headword gives its Russian terms, a line each, in the Russian list's order, with the
+    // labels of their lines; the user's "Закон|укук" adds a headword of its own, and "Ёлка|балаты"
+    // a second entry Ёлка beside the dictionary's.
+    const QStringList words = {u"мыйзам"_qs, u"укук"_qs, u"карагай"_qs, u"тынчтык"_qs, u"дүйнө"_qs, u"балаты"_qs};
+    const QList<QStringList> found = lookUpWithSdcv(data.path(), words);
+    QCOMPARE(found.size(), words.size());
+    QCOMPARE(found.at(0), QStringList{u"Закон"_qs});
+    QCOMPARE(found.at(1), QStringList{u"Закон"_qs});
+    QCOMPARE(found.at(2), QStringList{u"Елка\nЁлка"_qs});
+    QCOMPARE(found.at(3), QStringList{u"(саяс.) Мир"_qs});
+    QCOMPARE(found.at(4), QStringList{u"Мир"_qs});
+    QCOMPARE(found.at(5), QStringList{u"Ёлка\nЁлка"_qs});
 }
 
 void TestExport::dslCards_data()

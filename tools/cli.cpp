@@ -33,9 +33,9 @@ const QString kUsage =
                    "Commands:\n"
                    "  pack SOURCE OUT.dic   scramble a text file (any encoding) into a dictionary file\n"
                    "  unpack IN.dic OUT     unscramble a dictionary file back into its text file\n"
-                   "  list [DIR]            load DIR/Bilimor.dic and DIR/Термины пользователя.txt as the\n"
+                   "  list [DIR] [--ky]     load DIR/Bilimor.dic and DIR/Термины пользователя.txt as the\n"
                    "                        viewer does and print every entry as term|translation\n"
-                   "  lookup [DIR] TEXT [--view] [--suggest]\n"
+                   "  lookup [DIR] TEXT [--view] [--suggest] [--ky]\n"
                    "                        load DIR as the viewer does, type TEXT into its empty lookup\n"
                    "                        edit and print the entry that gets selected (an inflected form,\n"
                    "                        a text typed in the Latin layout: the term it means); with\n"
@@ -47,11 +47,16 @@ const QString kUsage =
                    "  search [DIR] TEXT     load DIR as the viewer does and print, in list order, every\n"
                    "                        entry whose term or translation holds TEXT, case aside and\n"
                    "                        е and ё taken as one letter\n"
-                   "  export [DIR] [--stardict OUTDIR] [--dsl FILE]\n"
+                   "  export [DIR] [--stardict OUTDIR] [--dsl FILE] [--ky]\n"
                    "                        load DIR as the viewer does and write its entries as a StarDict\n"
                    "                        dictionary (OUTDIR/bilimor.ifo, .idx, .dict), as a DSL source\n"
                    "                        (UTF-16LE), or both; an entry that a format cannot hold is\n"
                    "                        named on stderr, left out, and gives 2\n"
+                   "  --ky                  with list, lookup and export: the viewer's Kyrgyz→Russian list\n"
+                   "                        in place of the Russian one, each entry a Kyrgyz headword and\n"
+                   "                        the Russian terms it translates, each after the label of its\n"
+                   "                        line, as headword|term<TAB>(юр.) term; export --ky writes\n"
+                   "                        OUTDIR/bilimor-ky.ifo, .idx, .dict\n"
                    "  --help                show this help\n"
                    "\n"
                    "Without DIR, or with '-' in its place, a command reads the two files that the viewer\n"
@@ -223,8 +228,41 @@ void printEntry(const dictionary::DictionaryStore& store, qsizetype i, QTextStre
     out << dictionary::entryline::compose(store.TermList().at(i), store.TranslationList().at(i)) << '\n';
 }
 
+// The Kyrgyz→Russian list of a loaded dictionary; null, with a message, when it could not be made.
+const lookup::ReverseList* kyrgyzListOf(const lookup::IndexedDictionary& loaded, const Context& context)
+{
+    const std::shared_ptr<const lookup::Indexes> indexes = loaded.readyIndexes();
+    if (!indexes) {
+        context.err << "bilimor-dic: the Kyrgyz→Russian list could not be made (out of memory?)" << Qt::endl;
+        return nullptr;
+    }
+    return &indexes->kyrgyz; // the loaded dictionary keeps its indexes
+}
+
+// "мыйзам|Закон<TAB>(юр.) Мыйзам": a Kyrgyz headword and the Russian terms it translates.
+QString kyrgyzEntry(const lookup::IndexedDictionary& loaded, const lookup::ReverseList& list, qsizetype i)
+{
+    return dictionary::entryline::compose(
+        list.headwords().at(i), list.russianOf(loaded.dictionary(), i).join(dictionary::entryline::kLineBreak));
+}
+
+int listKyrgyzEntries(const QString& folder, const Context& context)
+{
+    const std::unique_ptr<lookup::IndexedDictionary> loaded = loadIndexed(folder, context);
+    if (!loaded)
+        return kExitFailure;
+    const lookup::ReverseList* list = kyrgyzListOf(*loaded, context);
+    if (!list)
+        return kExitFailure;
+    for (qsizetype i = 0; i < list->count() && context.out.status() == QTextStream::Ok; ++i)
+        context.out << kyrgyzEntry(*loaded, *list, i) << '\n';
+    return unlessUserTermsLost(loaded->store(), kExitOk);
+}
+
 int listEntries(const QStringList& args, const Context& context)
 {
+    if (args.contains(u"--ky"))
+        return listKyrgyzEntries(args.at(0), context);
     const std::unique_ptr<dictionary::DictionaryStore> store = load(args.at(0), context);
     if (!store)
         return kExitFailure;
@@ -244,6 +282,38 @@ void printRow(const dictionary::DictionaryStore& store, const char* what, int i,
     out << '\n';
 }
 
+// The lookup of the Kyrgyz→Russian list, printed as lookUpEntry() prints that of the Russian one.
+int lookUpKyrgyz(const lookup::IndexedDictionary& loaded, const QString& text, const QStringList& options,
+                 const Context& context)
+{
+    if (options.contains(u"--suggest")) {
+        context.err << "bilimor-dic: --suggest works in the Russian list alone" << Qt::endl;
+        return kExitUsage;
+    }
+    const lookup::ReverseList* list = kyrgyzListOf(loaded, context);
+    if (!list)
+        return kExitFailure;
+    QTextStream& out = context.out;
+    const lookup::Result result = list->lookUp(text);
+    const int selected = std::max(result.selectedRow(), -1);
+    if (selected != -1)
+        out << kyrgyzEntry(loaded, *list, selected) << '\n';
+    if (options.contains(u"--view")) {
+        const auto printRow = [&](const char* what, int i) {
+            out << what << ": ";
+            if (i < 0)
+                out << "none";
+            else
+                out << i << ' ' << list->headwords().at(i);
+            out << '\n';
+        };
+        printRow("top", result.topRow() == lookup::Result::kKeep ? 0 : result.topRow());
+        printRow("selected", selected);
+    }
+    out.flush();
+    return unlessUserTermsLost(loaded.store(), selected != -1 ? kExitOk : kExitNotFound);
+}
+
 int lookUpEntry(const QStringList& args, const Context& context)
 {
     const std::unique_ptr<lookup::IndexedDictionary> loaded = loadIndexed(args.at(0), context);
@@ -252,6 +322,8 @@ int lookUpEntry(const QStringList& args, const Context& context)
     const dictionary::DictionaryStore& store = loaded->store();
     QTextStream& out = context.out;
     const QStringList options = args.mid(2);
+    if (options.contains(u"--ky"))
+        return lookUpKyrgyz(*loaded, args.at(1), options, context);
     if (options.contains(u"--suggest")) {
         // The terms that the viewer offers for a mistyped text, nearest first.
         for (const lookup::NearTerm& near : loaded->withHunspellSuggestions(args.at(1)).result())
@@ -320,36 +392,63 @@ QString shownTerm(QStringView term)
 // Writes the entries of store in the formats that options ask for: "--stardict" OUTDIR, "--dsl" FILE.
 int exportEntries(const QStringList& args, const Context& context)
 {
-    const std::unique_ptr<dictionary::DictionaryStore> loaded = load(args.at(0), context);
-    if (!loaded)
+    const bool kyrgyz = args.contains(u"--ky");
+    // The Kyrgyz→Russian entries need the indexes, where that list is made.
+    std::unique_ptr<lookup::IndexedDictionary> indexed;
+    std::unique_ptr<dictionary::DictionaryStore> loaded;
+    if (kyrgyz)
+        indexed = loadIndexed(args.at(0), context);
+    else
+        loaded = load(args.at(0), context);
+    if (!indexed && !loaded)
         return kExitFailure;
-    const dictionary::DictionaryStore& store = *loaded;
+    const dictionary::DictionaryStore& store = kyrgyz ? indexed->store() : *loaded;
     QTextStream& err = context.err;
     std::vector<dictexport::Entry> entries;
-    entries.reserve(size_t(store.count()));
-    for (qsizetype i = 0; i < store.count(); ++i)
-        entries.push_back({store.TermList().at(i), store.TranslationList().at(i)});
+    QStringList kyrgyzTranslations; // the texts that the Kyrgyz entries point into
+    const TTntStringList* terms = &store.TermList();
+    if (kyrgyz) {
+        const lookup::ReverseList* list = kyrgyzListOf(*indexed, context);
+        if (!list)
+            return kExitFailure;
+        terms = &list->headwords();
+        kyrgyzTranslations.reserve(list->count());
+        for (qsizetype i = 0; i < list->count(); ++i)
+            kyrgyzTranslations.append(
+                list->russianOf(indexed->dictionary(), i).join(dictionary::entryline::kLineBreak));
+        entries.reserve(size_t(list->count()));
+        for (qsizetype i = 0; i < list->count(); ++i)
+            entries.push_back({list->headwords().at(i), kyrgyzTranslations.at(i)});
+    } else {
+        entries.reserve(size_t(store.count()));
+        for (qsizetype i = 0; i < store.count(); ++i)
+            entries.push_back({store.TermList().at(i), store.TranslationList().at(i)});
+    }
+    const QStringView bookName = kyrgyz ? dictexport::kKyrgyzBookName : dictexport::kBookName;
 
     int status = kExitOk;
     auto reportOmitted = [&](const char* format, const QList<dictexport::Omission>& omitted) {
         for (const dictexport::Omission& o : omitted)
-            err << "bilimor-dic: " << format << ": left out entry " << o.index << " '"
-                << shownTerm(store.TermList().at(o.index)) << "': " << o.reason << Qt::endl;
+            err << "bilimor-dic: " << format << ": left out entry " << o.index << " '" << shownTerm(terms->at(o.index))
+                << "': " << o.reason << Qt::endl;
         if (!omitted.isEmpty())
             status = kExitFailure;
     };
-    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
+    const qsizetype first = kyrgyz ? 2 : 1; // the flag stands before the options with values
+    for (qsizetype i = first; i + 1 < args.size(); i += 2) {
         const QString& target = args.at(i + 1);
         QString reason;
         if (args.at(i) == u"--stardict") {
-            const dictexport::StarDictFiles files = dictexport::starDict(entries);
+            const dictexport::StarDictFiles files = dictexport::starDict(entries, bookName);
             reportOmitted("StarDict", files.omitted);
-            if (!dictexport::writeStarDict(target, files, &reason)) {
+            if (!dictexport::writeStarDict(target, files, &reason,
+                                           kyrgyz ? dictexport::kKyrgyzStarDictBaseName
+                                                  : dictexport::kStarDictBaseName)) {
                 err << "bilimor-dic: " << reason << Qt::endl;
                 return kExitFailure;
             }
         } else {
-            const dictexport::DslSource source = dictexport::dsl(entries);
+            const dictexport::DslSource source = dictexport::dsl(entries, bookName);
             reportOmitted("DSL", source.omitted);
             if (!writeWhole(target, source.bytes, &reason)) {
                 err << "bilimor-dic: cannot write " << target << ": " << reason << Qt::endl;
@@ -388,11 +487,12 @@ int runCommand(const QStringList& args, const Context& context)
     const std::map<QString, Command> commands = {
         {QStringLiteral("pack"), {2, false, [](const auto& a, const auto& c) { return scrambleFile(a, c.err); }}},
         {QStringLiteral("unpack"), {2, false, [](const auto& a, const auto& c) { return scrambleFile(a, c.err); }}},
-        {QStringLiteral("list"), {1, true, listEntries}},
-        {QStringLiteral("lookup"), {2, true, lookUpEntry, {QStringLiteral("--view"), QStringLiteral("--suggest")}}},
+        {QStringLiteral("list"), {1, true, listEntries, {QStringLiteral("--ky")}}},
+        {QStringLiteral("lookup"),
+         {2, true, lookUpEntry, {QStringLiteral("--view"), QStringLiteral("--suggest"), QStringLiteral("--ky")}}},
         {QStringLiteral("search"), {2, true, searchEntries}},
         {QStringLiteral("export"),
-         {1, true, exportEntries, {}, {QStringLiteral("--stardict"), QStringLiteral("--dsl")}}},
+         {1, true, exportEntries, {QStringLiteral("--ky")}, {QStringLiteral("--stardict"), QStringLiteral("--dsl")}}},
     };
     const auto command = commands.find(args.first());
     if (command == commands.end())

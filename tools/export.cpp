@@ -139,7 +139,7 @@ StarDictFiles starDict(const std::vector<Entry>& entries, QStringView bookName)
     return files;
 }
 
-bool writeStarDict(const QString& folder, const StarDictFiles& files, QString* reason)
+bool writeStarDict(const QString& folder, const StarDictFiles& files, QString* reason, QStringView baseName)
 {
     const QFileInfo info(folder);
     if (info.exists() && !info.isDir()) {
@@ -155,9 +155,9 @@ bool writeStarDict(const QString& folder, const StarDictFiles& files, QString* r
     }
     const QDir dir(folder);
     const std::array<std::pair<QString, const QByteArray*>, 3> parts = {{
-        {kStarDictBaseName + u".dict", &files.dict},
-        {kStarDictBaseName + u".idx", &files.idx},
-        {kStarDictBaseName + u".ifo", &files.ifo},
+        {baseName + u".dict", &files.dict},
+        {baseName + u".idx", &files.idx},
+        {baseName + u".ifo", &files.ifo},
     }};
     // Nothing is replaced until every file is written whole; those not committed are discarded.
     std::array<std::unique_ptr<QSaveFile>, 3> targets;

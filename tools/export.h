@@ -29,10 +29,13 @@ struct Omission
     QString reason;
 };
 
-// The base name of the StarDict files: bilimor.ifo, bilimor.idx and bilimor.dict.
+// The base name of the StarDict files: bilimor.ifo, bilimor.idx and bilimor.dict; those of the
+// Kyrgyz→Russian dictionary are bilimor-ky.*, so that both may lie in one folder.
 inline constexpr QStringView kStarDictBaseName = u"bilimor";
-// The name that readers show for the dictionary.
+inline constexpr QStringView kKyrgyzStarDictBaseName = u"bilimor-ky";
+// The name that readers show for the dictionary, and for the Kyrgyz→Russian one.
 inline constexpr QStringView kBookName = u"Bilimor";
+inline constexpr QStringView kKyrgyzBookName = u"Bilimor (кыргызча-орусча)";
 
 struct StarDictFiles
 {
@@ -55,10 +58,11 @@ int starDictCompare(QByteArrayView a, QByteArrayView b);
 // is left out, as the format cannot hold it.
 StarDictFiles starDict(const std::vector<Entry>& entries, QStringView bookName = kBookName);
 
-// Writes the files into folder, made when it is missing, as kStarDictBaseName + .ifo, .idx and
-// .dict. Each file is replaced only once all three are written whole; false with the reason
-// (naming the file) otherwise.
-bool writeStarDict(const QString& folder, const StarDictFiles& files, QString* reason);
+// Writes the files into folder, made when it is missing, as baseName + .ifo, .idx and .dict. Each
+// file is replaced only once all three are written whole; false with the reason (naming the
+// file) otherwise.
+bool writeStarDict(const QString& folder, const StarDictFiles& files, QString* reason,
+                   QStringView baseName = kStarDictBaseName);
 
 // Where a text stands in a DSL card: parentheses mark an optional part only in a headword.
 enum class DslPart
