@@ -61,8 +61,8 @@ void checkSearch(const TTntStringList& terms, const TTntStringList& translations
 
 // Steps runs through the entries as the window does: at the first report of a percentage of
 // changeAt or more the text becomes `changed`, and a new run begins from the first entry with it
-// (with its hits found beforehand when the first run had them); at the first report of cancelAt
-// or more in the run under way, that run is cancelled (past 100: never). Checks that the last run
+// (with its hits found beforehand when the first run had them); at the first later report of
+// cancelAt or more in the run under way, that run is cancelled (past 100: never). Checks that the last run
 // gives the entries that hold its text, in order, up to where it was cancelled, and reports its
 // percentages in rising order.
 void checkRun(const std::shared_ptr<const dictionary::Dictionary>& dictionary, const QString& text,
@@ -106,9 +106,10 @@ void checkRun(const std::shared_ptr<const dictionary::Dictionary>& dictionary, c
             ++i;
         return i;
     };
-    // A run that was cancelled before the change stays the first run.
-    const bool cancelledFirst = cancelAt < changeAt;
-    const QString& needle = textChanged && !cancelledFirst ? changed : text;
+    // A run cancelled before the change stays the first run. With few entries one report can
+    // pass both points: then the change comes first, and the new run is cancelled at its own
+    // report of that percentage.
+    const QString& needle = textChanged ? changed : text;
     const qsizetype cancelledFrom = firstAt(cancelAt);
     std::vector<qsizetype> want;
     for (qsizetype i = 0; i < std::min(count, cancelledFrom); ++i) {
