@@ -35,7 +35,7 @@ int loadOnce(const QString& folder)
     return 0;
 }
 
-// The median time of three loads of a folder, each in a fresh process, the highest peak of
+// The median time of `runs` loads of a folder, each in a fresh process, the highest peak of
 // memory above the process's baseline, and the entries loaded.
 struct Loads
 {
@@ -44,11 +44,11 @@ struct Loads
     qsizetype entries = 0;
 };
 
-std::optional<Loads> loadThrice(const QString& program, const QString& folder)
+std::optional<Loads> loadRuns(const QString& program, const QString& folder, int runs = 3)
 {
     Loads loads;
     std::vector<double> times;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < runs; ++run) {
         QProcess child;
         child.start(program, {QStringLiteral("--child-load"), folder});
         child.waitForFinished(-1);
@@ -92,7 +92,7 @@ int main(int argc, char* argv[])
     for (const qsizetype n : sizes) {
         const QString folder = generator::cachedDictionary(n, cache);
         const QString plain = QDir(folder).filePath(QStringLiteral("plain.txt"));
-        const std::optional<Loads> loads = loadThrice(app.applicationFilePath(), folder);
+        const std::optional<Loads> loads = loadRuns(app.applicationFilePath(), folder);
         if (!loads) {
             out << "load failed for " << n << " entries\n";
             return 2;
@@ -114,20 +114,32 @@ int main(int argc, char* argv[])
                : "TARGET MISSED at 1,000,000 entries\n");
 
     // A user terms file of a million lines (beside the dictionary of 10,000 entries), next to the
-    // dictionary of a million entries measured above.
+    // dictionary of a million entries. The two loads take turns, five of each, so that whatever
+    // else the machine does weighs on both alike, and the medians are compared.
     if (millionLoad > 0) {
         constexpr qsizetype kUserLines = 1000000;
-        const std::optional<Loads> loads =
-            loadThrice(app.applicationFilePath(), generator::cachedUserTerms(kUserLines, cache));
-        if (!loads || loads->entries < kUserLines) {
-            out << "load failed for the user terms file\n";
-            return 2;
+        constexpr int kTurns = 5;
+        const QString userFolder = generator::cachedUserTerms(kUserLines, cache);
+        const QString millionFolder = generator::cachedDictionary(1000000, cache);
+        std::vector<double> userTimes;
+        std::vector<double> dictionaryTimes;
+        for (int turn = 0; turn < kTurns; ++turn) {
+            const std::optional<Loads> user = loadRuns(app.applicationFilePath(), userFolder, 1);
+            const std::optional<Loads> dictionary = loadRuns(app.applicationFilePath(), millionFolder, 1);
+            if (!user || user->entries < kUserLines || !dictionary) {
+                out << "load failed for the user terms file\n";
+                return 2;
+            }
+            userTimes.push_back(user->milliseconds);
+            dictionaryTimes.push_back(dictionary->milliseconds);
         }
-        const bool userOk = loads->milliseconds <= 2 * millionLoad;
+        const double userLoad = benchutil::median(userTimes);
+        const double dictionaryLoad = benchutil::median(dictionaryTimes);
+        const bool userOk = userLoad <= 2 * dictionaryLoad;
         out << QString::asprintf("user terms: %lld lines load in %.1f ms, %.2fx the dictionary of a million "
-                                 "entries (%.1f ms)\n",
-                                 static_cast<long long>(kUserLines), loads->milliseconds,
-                                 loads->milliseconds / millionLoad, millionLoad)
+                                 "entries (%.1f ms; medians of %d loads of each, in turns)\n",
+                                 static_cast<long long>(kUserLines), userLoad, userLoad / dictionaryLoad,
+                                 dictionaryLoad, kTurns)
             << (userOk ? "target met: at most twice the dictionary's load\n"
                        : "TARGET MISSED: more than twice the dictionary's load\n");
         ok = ok && userOk;

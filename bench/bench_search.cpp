@@ -3,7 +3,8 @@
 //  - the matching alone, next to `grep -ci` of the same text over the unpacked dictionary file;
 //  - the whole search with its display in the real main window (offscreen), next to the
 //    full-text search of sdcv over the same entries made into a StarDict dictionary;
-//  - the time per result block at 100, 10,000 and 100,000 blocks already shown;
+//  - the time per result block at 100, 10,000 and 100,000 blocks already shown, over batches of
+//    blocks in several views;
 //  - how long the window goes without handling events during searches of the million entries
 //    with tens and hundreds of thousands of hits, and the slowest frame of scrolling through
 //    their results from the first to the last and back;
@@ -76,13 +77,15 @@ int main(int argc, char* argv[])
     const QString cache = options.cache;
     // --window: only the searches of the million entries in the window and the megabyte entry.
     const bool windowOnly = options.has(u"--window");
+    // --blocks: only the time per result block.
+    const bool blocksOnly = options.has(u"--blocks");
     QTextStream out(stdout);
     bool ok = true;
 
     out << "Matching alone, next to grep -ci (LC_ALL=ru_RU.UTF-8) over the unpacked file:\n";
     out << "entries  text         hits     match ms  grep ms  match/grep\n";
     for (const qsizetype n : {qsizetype(100000), qsizetype(1000000)}) {
-        if (windowOnly)
+        if (windowOnly || blocksOnly)
             break;
         const QString folder = generator::cachedDictionary(n, cache);
         dictionary::DictionaryStore store(folder);
@@ -111,7 +114,7 @@ int main(int argc, char* argv[])
     }
 
     out << "\nWhole search with its display at 100,000 entries, next to sdcv -n -x '|TEXT':\n";
-    if (!windowOnly) {
+    if (!windowOnly && !blocksOnly) {
         const QString folder = generator::cachedDictionary(100000, cache);
         const QString data = starDict(folder);
         TForm1 form(folder);
@@ -124,16 +127,21 @@ int main(int argc, char* argv[])
         for (qsizetype t = 0; t < kTexts.size(); ++t) {
             TntEdit1->setText(kTexts[t]);
             const SearchController& search = *form.findChild<SearchController*>();
-            QElapsedTimer timer;
-            timer.start();
-            form.SpeedButton2Click(SpeedButton2);
-            benchutil::runUntil([&] { return !search.isRunning(); });
-            QCoreApplication::processEvents(); // the first paint of the results
-            const double ours = timer.nsecsElapsed() / 1e6;
+            // The median of five searches, as sdcv's time is the median of its runs.
+            std::vector<double> times;
+            for (int run = 0; run < 5; ++run) {
+                QElapsedTimer timer;
+                timer.start();
+                form.SpeedButton2Click(SpeedButton2);
+                benchutil::runUntil([&] { return !search.isRunning(); });
+                QCoreApplication::processEvents(); // the first paint of the results
+                times.push_back(timer.nsecsElapsed() / 1e6);
+            }
+            const double ours = benchutil::median(times);
             const double sdcv = benchutil::timeCommand(
                 QStringLiteral("sdcv"),
                 {QStringLiteral("-n"), QStringLiteral("-x"), QStringLiteral("--data-dir"), data, u"|"_qs + kTexts[t]},
-                {QStringLiteral("LC_ALL=ru_RU.UTF-8")});
+                {QStringLiteral("LC_ALL=ru_RU.UTF-8")}, benchutil::Output::Read, 5);
             out << QString::asprintf("%-4s %-12s %-32s  ours %7.0f ms  sdcv %7.0f ms\n", qPrintable(kTexts[t]),
                                      qPrintable(kKinds[t]), qPrintable(TntStatusBar1->panelText(1)), ours, sdcv);
             out.flush();
@@ -146,39 +154,59 @@ int main(int argc, char* argv[])
         const QString folder = generator::cachedDictionary(1000000, cache);
         dictionary::DictionaryStore store(folder);
         store.load_dic(true);
-        TTntRichEdit view;
-        view.resize(410, 277);
-        view.show();
-        QCoreApplication::processEvents();
-        view.setWordWrap(false);
-        drawinglock::LockWindowUpdate(&view);
-        std::vector<double> perBlock;
-        QElapsedTimer timer;
-        timer.start();
-        double previous = 0;
-        for (qsizetype i = 0; i < 100000; ++i) {
-            appendResultBlock(view, store.TermList().at(i * 7), store.TranslationList().at(i * 7));
-            const double now = timer.nsecsElapsed() / 1e3;
-            perBlock.push_back(now - previous);
-            previous = now;
-        }
-        view.setSelStart(0);
-        drawinglock::LockWindowUpdate(nullptr);
-        auto window = [&](size_t end) {
-            std::vector<double> last(perBlock.begin() + static_cast<long>(end - std::min<size_t>(end, 100)),
-                                     perBlock.begin() + static_cast<long>(end));
-            return benchutil::median(last);
+        // A block takes about a microsecond, as long as a few reads of the clock, and the time of
+        // single blocks varies with what else the machine does. Each figure is the processor time
+        // of the window thread for a batch of blocks appended after that many were shown, divided
+        // by the batch's size, and the least of many views filled anew: what other programs take
+        // of the processor, its caches and its memory only ever adds to a batch's time, so the
+        // least is the cost of the blocks themselves, and it holds from run to run where a median
+        // follows the machine's load. A batch's time includes what the view's growth costs now
+        // and then (a larger array, say), as the user waits for it.
+        constexpr qsizetype kBatch = 2000;
+        constexpr int kRepetitions = 31;
+        const std::vector<qsizetype> shown = {100, 10000, 100000};
+        std::vector<std::vector<double>> perBlock(shown.size());
+        qsizetype entry = 0;
+        auto append = [&](TTntRichEdit& view) {
+            appendResultBlock(view, store.TermList().at(entry), store.TranslationList().at(entry));
+            entry = (entry + 7) % store.TermList().count();
         };
-        const double at100 = window(100);
-        const double at10k = window(10000);
-        const double at100k = window(100000);
-        out << QString::asprintf("at 100: %.1f us, at 10,000: %.1f us, at 100,000: %.1f us (median of the last 100)\n",
-                                 at100, at10k, at100k);
+        for (int repetition = 0; repetition < kRepetitions; ++repetition) {
+            TTntRichEdit view;
+            view.resize(410, 277);
+            view.show();
+            QCoreApplication::processEvents();
+            view.setWordWrap(false);
+            drawinglock::LockWindowUpdate(&view);
+            qsizetype blocks = 0;
+            entry = 0;
+            for (size_t point = 0; point < shown.size(); ++point) {
+                for (; blocks < shown[point]; ++blocks)
+                    append(view);
+                const double start = benchutil::threadCpuMicroseconds();
+                for (qsizetype i = 0; i < kBatch; ++i)
+                    append(view);
+                perBlock[point].push_back((benchutil::threadCpuMicroseconds() - start) / kBatch);
+                blocks += kBatch;
+            }
+            view.setSelStart(0);
+            drawinglock::LockWindowUpdate(nullptr);
+        }
+        const auto least = [](const std::vector<double>& times) {
+            return *std::min_element(times.begin(), times.end());
+        };
+        const double at100 = least(perBlock[0]);
+        const double at10k = least(perBlock[1]);
+        const double at100k = least(perBlock[2]);
+        out << QString::asprintf("at 100: %.2f us, at 10,000: %.2f us, at 100,000: %.2f us (processor time of the "
+                                 "next %lld blocks, the least of %d views)\n",
+                                 at100, at10k, at100k, static_cast<long long>(kBatch), kRepetitions);
+        out.flush();
         ok = ok && at100k <= 1.2 * at100;
     }
 
     out << "\nSearches of the million entries in the real window, then scrolling through the results:\n";
-    {
+    if (!blocksOnly) {
         const QString folder = generator::cachedDictionary(1000000, cache);
         TForm1 form(folder);
         auto* TntEdit1 = benchutil::control<TTntEdit>(form, "TntEdit1");
@@ -260,7 +288,7 @@ int main(int argc, char* argv[])
     }
 
     out << "\nAn entry whose translation is one unbroken word of a megabyte:\n";
-    {
+    if (!blocksOnly) {
         TTntRichEdit view;
         view.resize(410, 277);
         view.show();

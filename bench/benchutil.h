@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -59,6 +60,15 @@ template <typename T> T* control(const QObject& window, const char* name)
     if (!found)
         qFatal("no control %s", name);
     return found;
+}
+
+// Microseconds of processor time that the calling thread has spent, in the kernel too: unlike the
+// time on the clock, it does not grow while other programs have the processor.
+inline double threadCpuMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e6 + now.tv_nsec / 1e3;
 }
 
 inline double median(std::vector<double> values)

@@ -19,8 +19,12 @@ BENCH_PACKAGES=(hunspell-ru locales coreutils grep sdcv stardict-tools)
 # What the sanitizer build and the fuzz targets need beyond building: clang with its sanitizer
 # runtimes and libFuzzer.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev libfuzzer-14-dev)
+# What the ThreadSanitizer build needs beyond building: clang with its sanitizer runtimes.
+TSAN_PACKAGES=(clang-14 libclang-rt-14-dev)
 # What the format check needs.
 FORMAT_PACKAGES=(clang-format-14)
+# What CI adds: ccache, which every build compiles through once it is installed.
+CI_PACKAGES=(ccache)
 
 # ensure_packages PACKAGE...: installs the Debian packages that are not installed yet.
 ensure_packages() {
@@ -53,17 +57,51 @@ build() {
     build_preset default
 }
 
+# preset_folder PRESET: the build folder of a preset (build/ for the default one).
+preset_folder() {
+    if [ "$1" = default ]; then
+        echo "$BILIMOR_ROOT/build"
+    else
+        echo "$BILIMOR_ROOT/build-$1"
+    fi
+}
+
+# configure_preset PRESET: configures the preset's folder once. When BILIMOR_WARNINGS_AS_ERRORS is
+# set in the environment (ON or OFF), the folder is configured again whenever its cache holds
+# another value, so that `BILIMOR_WARNINGS_AS_ERRORS=ON scripts/test` fails on any warning, as CI
+# does, also in a folder that was built without. BILIMOR_DEBUG_INFO=lines, at the first configure,
+# keeps only the line tables of the debug information (-g1), which the stack traces of the
+# sanitizers need, and compiles faster: CI debugs nothing.
+configure_preset() {
+    local preset="$1"
+    local folder
+    folder="$(preset_folder "$preset")"
+    local options=()
+    if [ -n "${BILIMOR_WARNINGS_AS_ERRORS:-}" ]; then
+        options+=("-DBILIMOR_WARNINGS_AS_ERRORS=$BILIMOR_WARNINGS_AS_ERRORS")
+    fi
+    case "${BILIMOR_DEBUG_INFO:-full}" in
+    full) ;;
+    lines) [ -f "$folder/CMakeCache.txt" ] || options+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG") ;;
+    *)
+        echo "BILIMOR_DEBUG_INFO is full or lines, not $BILIMOR_DEBUG_INFO" >&2
+        return 1
+        ;;
+    esac
+    cd "$BILIMOR_ROOT" || return 1
+    if [ -f "$folder/CMakeCache.txt" ]; then
+        [ -n "${BILIMOR_WARNINGS_AS_ERRORS:-}" ] || return 0
+        grep -qx "BILIMOR_WARNINGS_AS_ERRORS:BOOL=$BILIMOR_WARNINGS_AS_ERRORS" "$folder/CMakeCache.txt" && return 0
+    fi
+    cmake --preset "$preset" -G Ninja "${options[@]}"
+}
+
 # build_preset PRESET [TARGET...]: configures (once) and builds the preset's folder, all of it or
 # the targets given.
 build_preset() {
     local preset="$1"
     shift
-    local folder="$BILIMOR_ROOT/build"
-    [ "$preset" = default ] || folder="$BILIMOR_ROOT/build-$preset"
-    cd "$BILIMOR_ROOT" || return 1
-    if [ ! -f "$folder/CMakeCache.txt" ]; then
-        cmake --preset "$preset" -G Ninja || return 1
-    fi
+    configure_preset "$preset" || return 1
     local targets=()
     [ $# -eq 0 ] || targets=(--target "$@")
     cmake --build --preset "$preset" "${targets[@]}"

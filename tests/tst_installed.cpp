@@ -4,6 +4,10 @@
 // the test can make one. xdotool clicks and types; what the window did is read from the state
 // that it writes when BILIMOR_STATE_DUMP names a file, never guessed from pixels. Screenshots
 // are kept in <build>/e2e/screenshots.
+//
+// The scratch root is a temporary folder of its own that every user may read, not a folder of
+// the build tree: the build may lie where only root can enter (a clone in root's home, or in a
+// folder made by mktemp -d), and the user must still reach the program.
 
 #include <QDir>
 #include <QDirIterator>
@@ -99,6 +103,7 @@ private:
     void typeText(const QString& text);
     void screenshot(const QString& name);
 
+    QTemporaryDir m_unpacked; // the scratch root, readable by every user
     QString m_root;
     QString m_package;
     QString m_screenshots;
@@ -136,7 +141,8 @@ void TestInstalled::initTestCase()
                  qPrintable(u"%1 is missing: scripts/test installs it."_qs.arg(QString::fromLatin1(tool))));
 
     const QString work = kBinaryDir + u"/e2e";
-    m_root = work + u"/root";
+    QVERIFY2(m_unpacked.isValid(), qPrintable(m_unpacked.errorString()));
+    m_root = m_unpacked.path();
     m_screenshots = work + u"/screenshots";
     QVERIFY(QDir(work).removeRecursively());
     QVERIFY(QDir().mkpath(m_screenshots));
@@ -183,6 +189,13 @@ void TestInstalled::initTestCase()
             QVERIFY(QFile::setPermissions(m_home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                              QFile::ReadOther | QFile::ExeOther));
             QCOMPARE(run(u"chown"_qs, {kUser + u':' + kUser, m_home.path()}).exitCode, 0);
+            // Every folder above the scratch root must let the user through, or the viewer cannot
+            // even be started ("Permission denied"); say so plainly rather than fail later.
+            const Run reach = runAsUser({u"test"_qs, u"-x"_qs, root(u"usr/bin/bilimor"_qs)});
+            QVERIFY2(
+                reach.exitCode == 0,
+                qPrintable(u"The user %1 cannot run %2: a folder above it is closed to other users (the "
+                           u"temporary folder is %3)."_qs.arg(kUser, root(u"usr/bin/bilimor"_qs), QDir::tempPath())));
         } else {
             qWarning("No user could be made for the viewer: it runs as root.");
         }
@@ -205,6 +218,9 @@ void TestInstalled::unpackPackage()
 {
     const Run unpack = run(u"dpkg-deb"_qs, {u"-x"_qs, m_package, m_root});
     QVERIFY2(unpack.exitCode == 0, unpack.output.constData());
+    // A temporary folder is made for its owner alone; the root of a system is open to all (0755).
+    QVERIFY(QFile::setPermissions(m_root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
 }
 
 void TestInstalled::packageContents()
