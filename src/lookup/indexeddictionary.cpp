@@ -197,6 +197,24 @@ Result IndexedDictionary::lookUp(QStringView typed) const
     return {Result::Step::Meant, meant->index, true, meant->hint};
 }
 
+std::vector<GlossTerm> IndexedDictionary::gloss(QStringView text) const
+{
+    const TTntStringList& terms = dictionary().TermList();
+    if (const auto indexes = readyIndexes())
+        return lookup::gloss(text, terms, findWhole(*indexes), wordForms());
+    // A text holds many terms: going through the list for each would take long at a million
+    // entries, so whole terms, letter case aside, are found through a table made once here. The
+    // few phrases that differ from their term in е and ё alone go through the list.
+    const ExactSearchIndex exact(terms);
+    return lookup::gloss(
+        text, terms,
+        [&](QStringView phrase) {
+            const int found = exact.find(phrase);
+            return found != -1 || !yeyo::holdsYeOrYo(phrase) ? found : findWholeYoAsYe(terms, phrase);
+        },
+        wordForms());
+}
+
 FindExact IndexedDictionary::findWhole(const Indexes& indexes)
 {
     return [&indexes](QStringView text) {

@@ -3,6 +3,7 @@
 #include "dictionary/dictionarystore.h"
 #include "lookup/exactsearchindex.h"
 #include "lookup/fulltextsearch.h"
+#include "lookup/gloss.h"
 #include "lookup/incrementallookup.h"
 #include "lookup/prefixindex.h"
 #include "lookup/reverselist.h"
@@ -97,6 +98,11 @@ public:
     // in. Hunspell takes up to a tenth of a second for some words, so this runs on a thread of its
     // own, with a Hunspell of its own; dropping the future abandons it.
     QFuture<std::vector<NearTerm>> withHunspellSuggestions(const QString& typed, int most = 8) const;
+    // The terms of the list that occur in a text, inflected or not, in list order (see
+    // lookup::gloss), with the word forms once they are loaded. Until the indexes are ready, whole
+    // terms are found through a table of the list made for this call, and with е and ё as one
+    // letter by going through the list.
+    std::vector<GlossTerm> gloss(QStringView text) const;
     // The Russian word forms, once they are loaded (in the background, when the first owner is
     // made); null until then. Without a Hunspell dictionary they recognise nothing.
     const WordForms* wordForms() const;
