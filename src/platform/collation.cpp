@@ -31,7 +31,7 @@ Collation::Collation(const QLocale& locale) : m_collator(collationLocale(locale)
     // QCollator sets itself up on its first comparison; doing it now lets threads share it.
     m_collator.compare(u"a", u"b");
     status = U_ZERO_ERROR;
-    m_primary.reset(ucol_safeClone(m_icu.get(), nullptr, nullptr, &status));
+    m_primary.reset(ucol_clone(m_icu.get(), &status));
     ucol_setAttribute(m_primary.get(), UCOL_STRENGTH, UCOL_PRIMARY, &status);
     deriveRanks();
 }
