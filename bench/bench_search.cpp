@@ -167,8 +167,10 @@ int main(int argc, char* argv[])
         const std::vector<qsizetype> shown = {100, 10000, 100000};
         std::vector<std::vector<double>> perBlock(shown.size());
         qsizetype entry = 0;
+        // Each block marks what a common two-letter text covers, as a search's results do.
+        const lookup::Matcher found(u"ан");
         auto append = [&](TTntRichEdit& view) {
-            appendResultBlock(view, store.TermList().at(entry), store.TranslationList().at(entry));
+            appendResultBlock(view, store.TermList().at(entry), store.TranslationList().at(entry), found);
             entry = (entry + 7) % store.TermList().count();
         };
         for (int repetition = 0; repetition < kRepetitions; ++repetition) {

@@ -1,3 +1,4 @@
+#include "lookup/fulltextsearch.h"
 #include "mainwindowtest.h"
 #include "platform/widgets/drawinglock.h"
 #include "platform/widgets/richeditaccessible.h"
@@ -984,8 +985,9 @@ void TestAccessibility::eventsRebuildTheText()
         view.Clear();
         {
             const DrawingLock lock(&view);
+            const lookup::Matcher found(u"ин");
             for (int i = 0; i < 500; ++i)
-                appendResultBlock(view, QString(u"Термин "_qs + QString::number(i)), u"котормо\tэкинчи сап");
+                appendResultBlock(view, QString(u"Термин "_qs + QString::number(i)), u"котормо\tэкинчи сап", found);
             view.setSelStart(0);
             view.setSelLength(0);
         }

@@ -53,12 +53,12 @@ QString describe(const TTntRichEdit::CharFormat& format)
 
 QString plainFormat(const TTntRichEdit& edit)
 {
-    return describe({true, edit.palette().color(QPalette::Text), false, false, false, false});
+    return describe({true, edit.palette().color(QPalette::Text), false, false, false, false, {}});
 }
 
 QString boldIn(const QColor& color)
 {
-    return describe({false, color, true, false, false, false});
+    return describe({false, color, true, false, false, false, {}});
 }
 
 // Rows for a test that runs the same steps with painting going on and with painting locked.
@@ -388,7 +388,7 @@ void TestRichEdit::boldAndColourOnSelectionOnly()
     QCOMPARE(edit.selText(), u"term"_qs);
 
     auto check = [&] {
-        const QString decorated = describe({true, edit.palette().color(QPalette::Text), false, true, true, true});
+        const QString decorated = describe({true, edit.palette().color(QPalette::Text), false, true, true, true, {}});
         for (int position = 0; position < edit.textLength(); ++position) {
             const QString expected = position < 4 ? boldIn(highlight()) : position < 8 ? decorated : plainFormat(edit);
             QCOMPARE(describe(edit.charFormatAt(position)), expected);
@@ -405,7 +405,7 @@ void TestRichEdit::boldAndColourOnSelectionOnly()
     // Regular again keeps the colour.
     edit.setSelLength(2);
     edit.setSelBold(false);
-    QCOMPARE(describe(edit.charFormatAt(0)), describe({false, highlight(), false, false, false, false}));
+    QCOMPARE(describe(edit.charFormatAt(0)), describe({false, highlight(), false, false, false, false, {}}));
     QCOMPARE(describe(edit.charFormatAt(2)), boldIn(highlight()));
 }
 
@@ -422,7 +422,7 @@ void TestRichEdit::autoColourRemovesExplicitColour()
     edit.setSelLength(4); // "b", a break, "c"
     edit.setSelAutoColor();
     auto automaticBold = [&] {
-        return describe({true, edit.palette().color(QPalette::Text), true, false, false, false});
+        return describe({true, edit.palette().color(QPalette::Text), true, false, false, false, {}});
     };
     const QList<int> automatic = {1, 4};
     for (const int position : {0, 1, 4, 5, 8, 9})

@@ -99,6 +99,22 @@ template <typename Found> void Matcher::forEachMatch(QStringView text, Found fou
     });
 }
 
+std::vector<std::pair<qsizetype, qsizetype>> Matcher::stretches(QStringView text) const
+{
+    std::vector<std::pair<qsizetype, qsizetype>> found;
+    if (m_upper.isEmpty())
+        return found;
+    // Each code unit upper-cases to one code unit, so a match is as long as the search text.
+    const qsizetype length = m_upper.size();
+    forEachMatch(text, [&](qsizetype at) {
+        if (!found.empty() && at <= found.back().first + found.back().second)
+            found.back().second = at + length - found.back().first;
+        else
+            found.emplace_back(at, length);
+    });
+    return found;
+}
+
 SearchIndex::SearchIndex(const TTntStringList& terms, const TTntStringList& translations)
     : m_count(std::min(terms.count(), translations.count())), m_terms(layoutOf(terms, m_count)),
       m_translations(layoutOf(translations, m_count))

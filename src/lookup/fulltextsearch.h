@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <utility>
 #include <vector>
 
 namespace lookup {
@@ -21,6 +22,9 @@ public:
     // Calls found(position) for every place in text where the search text starts, overlapping
     // places included, in order.
     template <typename Found> void forEachMatch(QStringView text, Found found) const;
+    // What the search text covers in text, for marking it: a start and a length for each
+    // stretch, in order, overlapping and touching places joined into one.
+    std::vector<std::pair<qsizetype, qsizetype>> stretches(QStringView text) const;
 
     const QString& needle() const { return m_needle; }
 

@@ -31,6 +31,11 @@ const dictionary::Dictionary& SearchController::searched() const
     return m_run->dictionary();
 }
 
+QString SearchController::text() const
+{
+    return m_run ? m_run->text() : QString();
+}
+
 void SearchController::start(const QString& text)
 {
     cancel();

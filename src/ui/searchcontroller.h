@@ -44,6 +44,8 @@ public:
     // The entries of the search under way, as they stood when it began.
     const dictionary::Dictionary& searched() const;
     int hits() const { return m_hits; }
+    // The text of the search under way; empty when none runs.
+    QString text() const;
 
 Q_SIGNALS:
     // The search begins from the first entry, with no hit yet: at its start, and again after its

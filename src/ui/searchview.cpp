@@ -1,18 +1,39 @@
 #include "ui/searchview.h"
 
 #include "lookup/entry.h"
+#include "lookup/fulltextsearch.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/tntrichedit.h"
 
 #include <QApplication>
 #include <QPalette>
 
-void appendResultBlock(TTntRichEdit& view, QStringView term, QStringView translation)
+namespace {
+
+std::vector<TTntRichEdit::Mark> marksOf(QStringView text, const lookup::Matcher& found)
+{
+    std::vector<TTntRichEdit::Mark> marks;
+    for (const auto& [from, length] : found.stretches(text))
+        marks.push_back({from, length});
+    return marks;
+}
+
+} // namespace
+
+QColor searchMarkColor()
+{
+    return QColor(255, 176, 0, 110);
+}
+
+void appendResultBlock(TTntRichEdit& view, QStringView term, QStringView translation, const lookup::Matcher& found)
 {
     // Each paragraph goes in with its formats, rather than plain and then formatted through the
     // selection: the same view, at a cost that stays small for tens of thousands of results.
-    view.LinesAddStyled(term, {true, QApplication::palette().color(QPalette::Highlight), false});
-    view.LinesAddStyled(lookup::displayTranslation(translation), {false, std::nullopt, true});
+    const QColor mark = searchMarkColor();
+    view.LinesAddMarked(term, {true, QApplication::palette().color(QPalette::Highlight), false}, marksOf(term, found),
+                        mark);
+    const QString display = lookup::displayTranslation(translation);
+    view.LinesAddMarked(display, {false, std::nullopt, true}, marksOf(display, found), mark);
     view.LinesAddStyled(u" ", {});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringView>
 
@@ -8,10 +9,18 @@
 class TProgressBar;
 class TTntRichEdit;
 class TTntStatusBar;
+namespace lookup {
+class Matcher;
+}
 
 // Appends the result block of one entry to the view: the term in bold in the highlight colour,
-// the translation's lines as bulleted paragraphs, then a paragraph holding a single space.
-void appendResultBlock(TTntRichEdit& view, QStringView term, QStringView translation);
+// the translation's lines as bulleted paragraphs, then a paragraph holding a single space. What
+// the search text covers, in the term and in the translation, stands on the mark colour.
+void appendResultBlock(TTntRichEdit& view, QStringView term, QStringView translation, const lookup::Matcher& found);
+
+// The background of the text that a search found: a translucent amber, which lets the text's
+// own colour read through on a light palette and on a dark one alike.
+QColor searchMarkColor();
 
 // The state of the view and the status bar while a search fills the view: no word wrap, a
 // progress bar over the first panel, "Выполняется поиск..." in the second. Whatever ends the

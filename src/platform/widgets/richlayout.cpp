@@ -102,6 +102,8 @@ const QTextLayout& RichLayout::layout(int u)
             look.setFontStrikeOut(true);
         if (!format.autoColor)
             look.setForeground(format.color);
+        if (format.background.isValid())
+            look.setBackground(format.background);
         if (!look.properties().isEmpty())
             formats.append({int(span.from - piece.from), int(span.length), look});
     }

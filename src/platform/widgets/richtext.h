@@ -37,6 +37,7 @@ public:
         bool italic = false;
         bool underline = false;
         bool strikeOut = false;
+        QColor background; // invalid: none, the view's own shows
         bool operator==(const Format&) const = default;
     };
 

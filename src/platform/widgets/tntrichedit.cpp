@@ -70,7 +70,8 @@ int TTntRichEdit::LinesCount() const
     return m_text.paragraphCount() - (m_text.paragraphLength(last) == 0 ? 1 : 0);
 }
 
-void TTntRichEdit::appendLine(QStringView line, const RichText::Format& format, const RichText::Paragraph* style)
+void TTntRichEdit::appendLine(QStringView line, const RichText::Format& format, const RichText::Paragraph* style,
+                              std::span<const Mark> marks, const QColor& background)
 {
     const auto change = RichEditAccessible::textChanging(*this, m_text.endPosition());
     const int last = m_text.paragraphCount() - 1;
@@ -79,7 +80,20 @@ void TTntRichEdit::appendLine(QStringView line, const RichText::Format& format, 
     if (!fill)
         m_text.appendBreak(format);
     const int first = m_text.paragraphCount() - 1;
-    m_text.append(line, format);
+    RichText::Format marked = format;
+    marked.background = background;
+    qsizetype done = 0;
+    for (const Mark& mark : marks) {
+        const qsizetype from = std::clamp<qsizetype>(mark.from, done, line.size());
+        const qsizetype to = std::clamp<qsizetype>(mark.from + mark.length, from, line.size());
+        if (from > done)
+            m_text.append(line.sliced(done, from - done), format);
+        if (to > from)
+            m_text.append(line.sliced(from, to - from), marked);
+        done = std::max(done, to);
+    }
+    if (done < line.size() || line.isEmpty())
+        m_text.append(line.sliced(done), format);
     if (fill)
         m_text.appendBreak(format);
     if (style) {
@@ -105,6 +119,12 @@ void TTntRichEdit::LinesAdd(QStringView line)
 
 void TTntRichEdit::LinesAddStyled(QStringView line, const ParagraphStyle& style)
 {
+    LinesAddMarked(line, style, {}, {});
+}
+
+void TTntRichEdit::LinesAddMarked(QStringView line, const ParagraphStyle& style, std::span<const Mark> marks,
+                                  const QColor& background)
+{
     RichText::Format format;
     format.autoColor = !style.color;
     format.color = style.color.value_or(QColor());
@@ -112,7 +132,7 @@ void TTntRichEdit::LinesAddStyled(QStringView line, const ParagraphStyle& style)
     RichText::Paragraph paragraph;
     paragraph.bullet = style.bullet;
     paragraph.offsetTwips = style.bullet ? kBulletOffsetTwips : 0;
-    appendLine(line, format, &paragraph);
+    appendLine(line, format, &paragraph, marks, background);
 }
 
 int TTntRichEdit::LineIndex(int line) const
@@ -256,7 +276,7 @@ TTntRichEdit::CharFormat TTntRichEdit::charFormatAt(int crlfPosition) const
     const RichText::Format& format = inText ? m_text.formatAt(position) : m_text.formatBefore(position);
     return {format.autoColor, format.autoColor ? palette().color(QPalette::Text) : format.color,
             format.bold,      format.italic,
-            format.underline, format.strikeOut};
+            format.underline, format.strikeOut, format.background};
 }
 
 bool TTntRichEdit::WordWrap() const

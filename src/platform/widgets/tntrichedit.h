@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <span>
 
 // A read-only rich text view whose text is a sequence of paragraphs.
 //
@@ -56,6 +57,7 @@ public:
         bool italic = false;
         bool underline = false;
         bool strikeOut = false;
+        QColor background; // invalid: none, the view's own shows
     };
 
     // The paragraph offset that a bullet asks for at least: 10 points.
@@ -97,6 +99,16 @@ public:
     // in: the same view as adding it plain and formatting it through the selection afterwards,
     // at a fraction of the cost, for views built of many thousands of paragraphs.
     void LinesAddStyled(QStringView line, const ParagraphStyle& style);
+    // A stretch of a line, in positions counted from the line's start.
+    struct Mark
+    {
+        qsizetype from;
+        qsizetype length;
+    };
+    // Appends a line as LinesAddStyled() does, with the marked stretches (in order, apart, and
+    // holding no line break) on a background of their own, as a search marks what it found.
+    void LinesAddMarked(QStringView line, const ParagraphStyle& style, std::span<const Mark> marks,
+                        const QColor& background);
     // The CR-LF position of the first character of a line (a paragraph; the final empty
     // paragraph is a line here). -1 stands for the line that holds the caret. Returns -1 for a
     // line that does not exist.
@@ -217,7 +229,10 @@ private:
     RichText::Format insertionFormat() const;
     void changeSelectionFormat(const std::function<void(RichText::Format&)>& change);
     void setSelectedParagraphs(const std::function<void(RichText::Paragraph&)>& change);
-    void appendLine(QStringView line, const RichText::Format& format, const RichText::Paragraph* style);
+    // Appends a line (see LinesAdd) in a format, its marked stretches in that format on the
+    // background given.
+    void appendLine(QStringView line, const RichText::Format& format, const RichText::Paragraph* style,
+                    std::span<const Mark> marks = {}, const QColor& background = {});
     void paintUnit(QPainter& painter, int unit, QPointF origin);
     qsizetype positionAt(QPoint viewportPoint);
     qsizetype moved(Move move);
