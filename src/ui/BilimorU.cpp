@@ -1,6 +1,7 @@
 #include "ui/BilimorU.h"
 
 #include "dictionary/entryline.h"
+#include "lookup/meant.h"
 #include "lookup/searchrun.h"
 #include "platform/errors.h"
 #include "platform/platforminfo.h"
@@ -14,6 +15,7 @@
 #include "platform/widgets/tntrichedit.h"
 #include "ui/about.h"
 #include "ui/entryview.h"
+#include "ui/glossdialog.h"
 #include "ui/searchcontroller.h"
 #include "ui/searchview.h"
 #include "ui/term_add.h"
@@ -21,12 +23,15 @@
 #include "userterms/userterms.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -56,9 +61,9 @@ TForm1::TForm1(const QString& folder, QWidget* parent)
 
 TForm1::TForm1(const dictionary::filelocations::FileLocations& files, QWidget* parent)
     : QWidget(parent), m_dictionary(files), m_search(new SearchController(m_dictionary, this)),
-      m_suggestTimer(new QTimer(this)), m_hunspellSuggestions(new QFutureWatcher<std::vector<lookup::NearTerm>>(this)),
-      m_settings(std::make_unique<ViewerSettings>(files.userTermsPath)),
-      m_indexesBuilt(new QFutureWatcher<std::shared_ptr<const lookup::Indexes>>(this))
+      m_suggestTimer(new QTimer(this)), m_settings(std::make_unique<ViewerSettings>(files.userTermsPath)),
+      m_indexesBuilt(new QFutureWatcher<std::shared_ptr<const lookup::Indexes>>(this)),
+      m_hunspellSuggestions(new QFutureWatcher<std::vector<lookup::NearTerm>>(this))
 {
     m_suggestTimer->setSingleShot(true);
     m_suggestTimer->setInterval(kSuggestionPause);
@@ -69,6 +74,7 @@ TForm1::TForm1(const dictionary::filelocations::FileLocations& files, QWidget* p
     b_dir->setDown(m_kyrgyz);
     b_dir->setText(m_kyrgyz ? QStringLiteral("Кы→Ру") : QStringLiteral("Ру→Кы"));
     FormCreate(this);
+    createDesk();
 }
 
 TForm1::~TForm1()
@@ -110,6 +116,9 @@ void TForm1::FormCreate(QObject* Sender)
         }
     }
     showPositionText();
+    // An open glossary lists the terms of the new list.
+    if (m_glossary)
+        m_glossary->refresh();
 }
 
 std::optional<dictionary::LoadFailure> TForm1::load_dic()
@@ -149,6 +158,7 @@ void TForm1::setDirection(bool kyrgyz, bool lookUpAgain)
     m_settings->setKyrgyzFirst(kyrgyz);
     m_suggestTimer->stop();
     m_suggested.clear();
+    m_addOffer = -1;
     m_russianTerms.clear();
     showLookupHint(QString());
     {
@@ -282,6 +292,27 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    // Ctrl and the wheel over the list or the view scale them both.
+    if ((watched == vords->viewport() || watched == perevod->viewport()) && event->type() == QEvent::Wheel) {
+        const auto* wheel = static_cast<const QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            if (const int steps = wheel->angleDelta().y() / 120; steps != 0)
+                application::guarded([this, steps] { zoomBy(steps); })();
+            return true;
+        }
+    }
+    // Ctrl+C in the view with nothing selected copies the whole entry.
+    if (watched == perevod && event->type() == QEvent::KeyPress &&
+        static_cast<const QKeyEvent*>(event)->matches(QKeySequence::Copy) && perevod->selLength() == 0) {
+        application::guarded([this] { copyEntry(); })();
+        return true;
+    }
+    if (watched == TntEdit1 && event->type() == QEvent::ContextMenu) {
+        const auto* request = static_cast<const QContextMenuEvent*>(event);
+        const std::unique_ptr<QMenu> menu(createEditMenu(this));
+        menu->exec(request->globalPos());
+        return true;
+    }
     // The keys that move through a list move the list's selection from the lookup edit, and the
     // entry is shown as when the user picks it there; the edit keeps the keyboard.
     if (watched == TntEdit1 && event->type() == QEvent::KeyPress) {
@@ -355,7 +386,7 @@ void TForm1::offerSuggestions()
             vords->ItemIndex() != -1 || m_search->isRunning())
             return;
         // Only over what the view showed for this text: the offered terms, or nothing.
-        if (m_suggested.empty() && !perevod->Text().isEmpty())
+        if (m_suggested.empty() && m_addOffer == -1 && !perevod->Text().isEmpty())
             return;
         offerTerms(m_hunspellSuggestions->future().result());
     });
@@ -363,15 +394,18 @@ void TForm1::offerSuggestions()
 
 void TForm1::offerTerms(const std::vector<lookup::NearTerm>& near)
 {
-    if (near.empty())
-        return;
     QStringList terms;
     m_suggested.clear();
     for (const lookup::NearTerm& term : near) {
         m_suggested.push_back(term.index);
         terms.append(vords->item(term.index));
     }
-    showSuggestions(*perevod, terms);
+    // The text itself may be a term the list lacks: the view offers to add it.
+    const QString typed = lookup::withoutEdges(TntEdit1->Text());
+    const QString addOffer = typed.size() >= 2 ? u"Добавить термин «" + typed + u"»" : QString();
+    if (terms.isEmpty() && addOffer.isEmpty())
+        return;
+    m_addOffer = showSuggestions(*perevod, terms, addOffer);
 }
 
 void TForm1::perevodParagraphActivated(int paragraph)
@@ -386,6 +420,10 @@ void TForm1::perevodParagraphActivated(int paragraph)
         vordsDblClick(vords);
         return;
     }
+    if (paragraph == m_addOffer && m_addOffer != -1) {
+        addTerm(lookup::withoutEdges(TntEdit1->Text()));
+        return;
+    }
     if (paragraph < 1 || size_t(paragraph) > m_suggested.size())
         return;
     vords->setItemIndex(m_suggested[size_t(paragraph - 1)]);
@@ -396,6 +434,7 @@ void TForm1::vordsDblClick(QObject* Sender)
 {
     m_suggested.clear(); // the view shows something else from here on
     m_russianTerms.clear();
+    m_addOffer = -1;
     if (m_search->isRunning()) {
         // While a search fills the view, typing moves the list but leaves the view to the
         // search, which begins again with the new text; an entry picked in the list takes the
@@ -408,6 +447,7 @@ void TForm1::vordsDblClick(QObject* Sender)
     }
     if (vords->ItemIndex() == -1) {
         perevod->Clear();
+        entryShown(Sender, {});
         return;
     }
     if (Sender != TntEdit1) {
@@ -430,6 +470,7 @@ void TForm1::vordsDblClick(QObject* Sender)
         showEntry(*perevod, vords->items().at(i), m_dictionary.dictionary().TranslationList().at(i));
     }
     showPositionText();
+    entryShown(Sender, {m_kyrgyz, vords->item(i)});
 }
 
 void TForm1::SpeedButton2Click(QObject*)
@@ -445,6 +486,7 @@ void TForm1::SpeedButton2Click(QObject*)
     }
     m_suggestTimer->stop();
     m_suggested.clear();
+    m_addOffer = -1;
     m_search->start(text);
 }
 
@@ -463,6 +505,7 @@ void TForm1::connectSearch()
     connect(m_search, &SearchController::started, this, [this, step] {
         step([this] {
             perevod->Clear();
+            m_searchMarks.emplace(m_search->text());
             if (m_searchView) {
                 m_searchView->restart();
                 return;
@@ -476,7 +519,8 @@ void TForm1::connectSearch()
     connect(m_search, &SearchController::found, this, [this, step](qsizetype entry) {
         step([&] {
             const dictionary::Dictionary& entries = m_search->searched();
-            appendResultBlock(*perevod, entries.TermList().at(entry), entries.TranslationList().at(entry));
+            appendResultBlock(*perevod, entries.TermList().at(entry), entries.TranslationList().at(entry),
+                              *m_searchMarks);
             TntStatusBar1->setPanelText(1, u"Выполняется поиск... Найдено " + QString::number(m_search->hits()));
         });
     });
@@ -529,6 +573,11 @@ bool TForm1::userTermsCanChange()
 
 void TForm1::b_addClick(QObject*)
 {
+    addTerm(QString());
+}
+
+void TForm1::addTerm(const QString& term)
+{
     // Closing the dialog without a stored term changes nothing, also after an earlier add.
     AddedTerm.clear();
     if (refusedInKyrgyzList(QStringLiteral("Добавление термина")) || !userTermsCanChange())
@@ -536,6 +585,10 @@ void TForm1::b_addClick(QObject*)
     {
         TForm2 dialog(this, {[this](QStringView term) { return m_dictionary.findListed(term) != -1; },
                              store().userTermsPath(), m_uiFontName, AddedTerm});
+        if (!term.isEmpty()) {
+            dialog.TntEdit1->setText(term);
+            dialog.TntMemo1->setFocus(); // the term is there: the translation is what is left to type
+        }
         dialog.ShowModal();
     }
     if (AddedTerm.isEmpty())

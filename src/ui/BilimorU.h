@@ -2,8 +2,11 @@
 
 #include "lookup/indexeddictionary.h"
 #include "platform/widgets/drawinglock.h"
+#include "ui/history.h"
 
+#include <QFont>
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QString>
 #include <QStringView>
 #include <QWidget>
@@ -21,6 +24,8 @@ class TTntSplitter;
 class TTntStatusBar;
 class TSpeedButton;
 class ViewerSettings;
+class GlossDialog;
+class QMenu;
 class QTimer;
 class SearchController;
 class SearchViewState;
@@ -85,6 +90,32 @@ public:
     bool IsUnicodePlatform() const { return m_isUnicodePlatform; }
     QString UIFontName() const { return m_uiFontName; }
 
+    // The translator's desk: a glossary of a whole text, following the clipboard, the history of
+    // the entries reached, copying an entry and the scale of the list and the view.
+    //
+    // The glossary dialog ("Термины текста", Ctrl+T), opened with a text or with none; it stays
+    // open beside the window.
+    GlossDialog* openGlossary(const QString& text = {});
+    // Text copied in other programs is looked up (1–6 words) or opened in the glossary (longer),
+    // when it holds a Cyrillic letter (Ctrl+Shift+K; off unless turned on, and remembered).
+    bool followsClipboard() const { return m_followClipboard; }
+    void setFollowClipboard(bool follow);
+    // Back and forward through the entries reached (Alt+Left, Alt+Right).
+    const History& history() const { return m_history; }
+    void historyBack();
+    void historyForward();
+    // The scale of the list and the view in percent (Ctrl+wheel, Ctrl+=, Ctrl+-; Ctrl+0 resets).
+    int zoomPercent() const { return m_zoom; }
+    void setZoomPercent(int percent);
+    // Copies what the view shows as plain text: the entry's term, then its lines (Ctrl+C in the
+    // view with nothing selected).
+    void copyEntry();
+    // The lookup edit's context menu: the edit's own commands, then the glossary, the clipboard,
+    // back and forward and the recent entries.
+    QMenu* createEditMenu(QWidget* parent);
+    // Opens the add-term dialog with a term filled in (the offer after a miss).
+    void addTerm(const QString& term);
+
     // The window's outer width as designed: the client width and a frame of 4 pixels on either
     // side.
     static constexpr int kFrameWidth = 4;
@@ -124,6 +155,18 @@ private:
     bool refusedInKyrgyzList(const QString& caption);
     // Whether the user terms file can be rewritten now; see the definition.
     bool userTermsCanChange();
+    // The translator's desk: shortcuts, the clipboard and what the settings keep.
+    void createDesk();
+    // An entry is shown (or none, with an empty entry): the history takes it, at once when it was
+    // picked, after a moment when it was typed, so that the terms passed while typing stay out.
+    void entryShown(QObject* Sender, const History::Entry& entry);
+    void recordHistory();
+    // Goes to an entry of the history: its list, and the entry selected and shown.
+    void goTo(const History::Entry& entry);
+    // Selects a term of the Russian list and shows it, as a pick in the list does.
+    void selectRussianTerm(int index);
+    void clipboardChanged();
+    void zoomBy(int steps);
 
     TTntPanel* TntPanel1;         // the tool panel at the top, which holds the edit and the buttons
     TTntEdit* TntEdit1;           // the lookup edit: the list follows what is typed in it
@@ -142,6 +185,7 @@ private:
     SearchController* m_search;                    // the full-text search, running or not
     std::unique_ptr<SearchViewState> m_searchView; // the view's state while a search fills it
     std::optional<DrawingLock> m_searchLock;       // the view draws nothing until the search ends
+    std::optional<lookup::Matcher> m_searchMarks;  // what the results mark: the text of the search under way
     QTimer* m_suggestTimer;                        // the pause in typing before terms are offered
     std::vector<int> m_suggested;                  // the terms the view offers, in its order
     std::vector<int> m_russianTerms;               // a Kyrgyz entry's Russian terms, in the view's order
@@ -150,6 +194,15 @@ private:
     std::shared_ptr<const lookup::Indexes> m_listIndexes; // the indexes whose Kyrgyz list the list shows
     QFutureWatcher<std::vector<lookup::NearTerm>>* m_hunspellSuggestions; // their coming
     QString m_lookupHint;                                                 // the hint panel's text from the last lookup
+    int m_addOffer = -1;              // the view's paragraph that offers to add the text typed, or -1
+    History m_history;                // the entries reached
+    History::Entry m_shown;           // the entry the view shows; its term empty when none
+    QTimer* m_historyTimer;           // the moment a typed entry stays before the history takes it
+    QPointer<GlossDialog> m_glossary; // "Термины текста", once opened
+    bool m_followClipboard = false;
+    int m_zoom = 100;
+    QFont m_listFont; // the list's and the view's fonts at 100 percent
+    QFont m_viewFont;
     bool m_stayOnTop = false;
     bool m_kyrgyz = false; // the list is the Kyrgyz→Russian one
     bool m_isUnicodePlatform = true;

@@ -38,17 +38,28 @@ void showEntry(TTntRichEdit& view, QStringView term, QStringView storedTranslati
     view.setSelLength(0);
 }
 
-void showSuggestions(TTntRichEdit& view, const QStringList& terms)
+int showSuggestions(TTntRichEdit& view, const QStringList& terms, const QString& addOffer)
 {
     const DrawingLock lock(&view);
     view.Clear();
-    view.LinesAddStyled(u"Возможно, вы искали:", {});
     const QColor link = QApplication::palette().color(QPalette::Link);
-    for (const QString& term : terms)
-        view.LinesAddStyled(term, {false, link, true});
+    if (!terms.isEmpty()) {
+        view.LinesAddStyled(u"Возможно, вы искали:", {});
+        for (const QString& term : terms)
+            view.LinesAddStyled(term, {false, link, true});
+    }
+    int offer = -1;
+    if (!addOffer.isEmpty()) {
+        // After the terms and an empty line between, or alone.
+        if (!terms.isEmpty())
+            view.LinesAddStyled(u"", {});
+        offer = terms.isEmpty() ? 0 : int(terms.size()) + 2;
+        view.LinesAddStyled(addOffer, {false, link, false});
+    }
     view.LinesAddStyled(u"", {}); // so that the empty paragraph at the end takes no bullet
     view.setSelStart(0);
     view.setSelLength(0);
+    return offer;
 }
 
 void showKyrgyzEntry(TTntRichEdit& view, QStringView headword, const QStringList& russianTerms)

@@ -9,6 +9,9 @@ namespace {
 const QString kDirection = QStringLiteral("list/direction");
 constexpr QStringView kKyrgyzRussian = u"ky-ru";
 constexpr QStringView kRussianKyrgyz = u"ru-ky";
+const QString kZoom = QStringLiteral("view/zoom");
+const QString kFollowClipboard = QStringLiteral("clipboard/follow");
+const QString kHistory = QStringLiteral("history/entries");
 
 } // namespace
 
@@ -33,5 +36,48 @@ bool ViewerSettings::kyrgyzFirst() const
 void ViewerSettings::setKyrgyzFirst(bool kyrgyz)
 {
     m_settings->setValue(kDirection, (kyrgyz ? kKyrgyzRussian : kRussianKyrgyz).toString());
+    m_settings->sync();
+}
+
+int ViewerSettings::zoomPercent() const
+{
+    bool ok = false;
+    const int percent = m_settings->value(kZoom).toInt(&ok);
+    return ok && percent >= kMinZoom && percent <= kMaxZoom ? percent : 100;
+}
+
+void ViewerSettings::setZoomPercent(int percent)
+{
+    m_settings->setValue(kZoom, percent);
+    m_settings->sync();
+}
+
+bool ViewerSettings::followClipboard() const
+{
+    return m_settings->value(kFollowClipboard).toString() == u"true";
+}
+
+void ViewerSettings::setFollowClipboard(bool follow)
+{
+    m_settings->setValue(kFollowClipboard, follow ? u"true"_qs : u"false"_qs);
+    m_settings->sync();
+}
+
+QStringList ViewerSettings::history(int most) const
+{
+    // A hand-edited file may hold a single text, or texts with line breaks: each kept entry is
+    // one line of text.
+    const QVariant value = m_settings->value(kHistory);
+    QStringList entries =
+        value.typeId() == QMetaType::QStringList ? value.toStringList() : QStringList{value.toString()};
+    entries.removeIf([](const QString& entry) { return entry.isEmpty() || entry.contains(u'\n'); });
+    if (entries.size() > most)
+        entries = entries.mid(entries.size() - most);
+    return entries;
+}
+
+void ViewerSettings::setHistory(const QStringList& entries)
+{
+    m_settings->setValue(kHistory, entries);
     m_settings->sync();
 }

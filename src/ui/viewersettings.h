@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -24,6 +25,20 @@ public:
     // The Kyrgyz→Russian list rather than the Russian→Kyrgyz one (the default).
     bool kyrgyzFirst() const;
     void setKyrgyzFirst(bool kyrgyz);
+
+    // The scale of the list and the entry view, in percent: 100 unless a sound value is kept.
+    static constexpr int kMinZoom = 50;
+    static constexpr int kMaxZoom = 300;
+    int zoomPercent() const;
+    void setZoomPercent(int percent);
+
+    // Whether text copied in other programs is looked up (off unless turned on).
+    bool followClipboard() const;
+    void setFollowClipboard(bool follow);
+
+    // The entries reached, oldest first, each as History keeps it; at most `most` of the last.
+    QStringList history(int most) const;
+    void setHistory(const QStringList& entries);
 
 private:
     std::unique_ptr<QSettings> m_settings;
