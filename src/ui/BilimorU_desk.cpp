@@ -172,14 +172,17 @@ void TForm1::historyForward()
 
 void TForm1::goTo(const History::Entry& entry)
 {
-    if (entry.kyrgyz && !kyrgyzList())
+    const std::shared_ptr<const lookup::Indexes> indexes = m_dictionary.readyIndexes();
+    if (entry.kyrgyz && !indexes)
         return; // the Kyrgyz list is still being made
-    const int index = entry.kyrgyz ? kyrgyzList()->findWhole(entry.term) : m_dictionary.findListed(entry.term);
+    const int index = entry.kyrgyz ? indexes->kyrgyz.findWhole(entry.term) : m_dictionary.findListed(entry.term);
     if (index < 0)
         return; // a term deleted since
     stopSearch();
     if (entry.kyrgyz != m_kyrgyz)
         setDirection(entry.kyrgyz, false);
+    if (entry.kyrgyz && kyrgyzList() != &indexes->kyrgyz)
+        return; // the list shows the headwords of other indexes
     vords->setItemIndex(index);
     vordsDblClick(vords);
 }
