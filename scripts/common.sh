@@ -7,7 +7,7 @@ BILIMOR_BUILD="$BILIMOR_ROOT/build"
 # What building and testing need: Hunspell and its Russian dictionary give the word forms.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libicu-dev fonts-dejavu-core pkg-config libhunspell-dev hunspell-ru)
 # What the tests need beyond building: sdcv reads back the StarDict export.
-TEST_PACKAGES=(sdcv)
+TEST_PACKAGES=(sdcv xclip)
 # What showing the viewer without a display needs.
 DISPLAY_PACKAGES=(xvfb xauth imagemagick xdotool x11-xkb-utils)
 # What making the Debian package, and checking it and the installed program, needs.

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void upgradeKeepsTheUserTerms();
     void findsTheTermAfterARestart();
     void deletesTheTerm();
+    void followsTheClipboardAndOffersTerms();
 
 private:
     QString root(const QString& relative) const { return QDir::cleanPath(m_root + u'/' + relative); }
@@ -136,7 +137,7 @@ void TestInstalled::initTestCase()
     if (xvfb.isEmpty())
         QSKIP("Xvfb is not installed (Debian package xvfb; scripts/test installs it): the installed program "
               "cannot be shown.");
-    for (const char* tool : {"xdotool", "setxkbmap", "import", "dpkg-deb"})
+    for (const char* tool : {"xdotool", "setxkbmap", "import", "dpkg-deb", "xclip"})
         QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
                  qPrintable(u"%1 is missing: scripts/test installs it."_qs.arg(QString::fromLatin1(tool))));
 
@@ -473,6 +474,45 @@ void TestInstalled::deletesTheTerm()
     // The file keeps its byte-order mark and nothing else.
     QCOMPARE(readAll(userTermsPath()), QByteArray("\xFF\xFE"));
     screenshot(u"6-deleted"_qs);
+    stopViewer();
+}
+
+void TestInstalled::followsTheClipboardAndOffersTerms()
+{
+    // Following the clipboard, turned on in the settings beside the user's terms.
+    QVERIFY(QDir().mkpath(m_home.filePath(u".local/share/bilimor"_qs)));
+    QFile settings(m_home.filePath(u".local/share/bilimor/Bilimor.ini"_qs));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[clipboard]\nfollow=true\n");
+    settings.close();
+    startViewer();
+
+    // A word copied in another program, inflected: its term is selected.
+    QProcess xclip;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DISPLAY"_qs, m_display);
+    xclip.setProcessEnvironment(environment);
+    xclip.start(u"xclip"_qs, {u"-selection"_qs, u"clipboard"_qs, u"-i"_qs});
+    QVERIFY(xclip.waitForStarted());
+    xclip.write(u"законодательства"_qs.toUtf8());
+    xclip.closeWriteChannel();
+    QVERIFY(xclip.waitForFinished(10000));
+    QVERIFY(waitFor(
+        [](const QJsonObject& s) {
+            return s.value(u"edit"_qs).toString() == u"законодательства" &&
+                   s.value(u"term"_qs).toString() == u"Законодательство";
+        },
+        "the copied word looked up"));
+
+    // A mistyped word: after a pause, the terms near it.
+    clickControl(u"TntEdit1"_qs);
+    typeText(u"законадательство"_qs);
+    QVERIFY(waitFor(
+        [](const QJsonObject& s) {
+            return s.value(u"entry"_qs).toString().startsWith(u"Возможно, вы искали:\r\nЗаконодательство"_qs);
+        },
+        "the terms offered"));
+    screenshot(u"7-offered"_qs);
     stopViewer();
 }
 
