@@ -18,11 +18,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QTableWidget>
 #include <QWheelEvent>
@@ -59,6 +61,7 @@ private Q_SLOTS:
     void copyWithAndWithoutSelection();
     void zoomKeptBetweenRuns();
     void spoiltSettings();
+    void windowPlaceKept();
     void offerToAddAMissingTerm();
 
 private:
@@ -365,6 +368,33 @@ void TestDeskWindow::spoiltSettings()
     QCOMPARE(settings.zoomPercent(), 100);
     QVERIFY(!settings.followClipboard());
     QCOMPARE(settings.history(History::kMost), QStringList());
+}
+
+void TestDeskWindow::windowPlaceKept()
+{
+    // The first run opens in the middle of the screen.
+    open();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint middle =
+        screen.center() - QPoint(m_form->frameGeometry().width() / 2, m_form->frameGeometry().height() / 2);
+    QVERIFY((m_form->pos() - middle).manhattanLength() <= 2);
+    m_form->move(screen.topLeft() + QPoint(30, 40));
+    m_form->resize(m_form->width() + 50, m_form->height() + 60);
+    const QRect left(m_form->pos(), m_form->size());
+    m_form->close();
+
+    // The next, where it was left.
+    open(true);
+    QCOMPARE(QRect(m_form->pos(), m_form->size()), left);
+
+    // A place that no screen shows any more, or spoilt by a hand: the middle again.
+    for (const QString& kept : {u"-5000 -5000 600 400"_qs, u"1 2 three 4"_qs}) {
+        closeWindow();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QSettings(m_dir->filePath(u"Bilimor.ini"_qs), QSettings::IniFormat).setValue(u"window/geometry"_qs, kept);
+        open(true);
+        QVERIFY2((m_form->pos() - middle).manhattanLength() <= 2, qPrintable(kept));
+    }
 }
 
 void TestDeskWindow::offerToAddAMissingTerm()

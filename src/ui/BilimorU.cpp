@@ -279,7 +279,14 @@ void TForm1::showEvent(QShowEvent* event)
     // window, and with it the frame where the platform knows it, exists by then.
     if (!m_placed) {
         m_placed = true;
-        application::centreOnScreen(*this);
+        // From the second run on, where the user left it, as far as a screen still shows it.
+        const std::optional<QRect> kept = m_settings->windowGeometry();
+        if (kept && application::isOnAScreen(*kept)) {
+            resize(kept->size().expandedTo(minimumSize()));
+            move(kept->topLeft());
+        } else {
+            application::centreOnScreen(*this);
+        }
     }
     QWidget::showEvent(event);
 }
@@ -287,6 +294,8 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::closeEvent(QCloseEvent* event)
 {
     stopSearch(); // a search under way stops with the program
+    if (m_placed && !isMaximized() && !isFullScreen())
+        m_settings->setWindowGeometry(QRect(pos(), size()));
     QWidget::closeEvent(event);
 }
 

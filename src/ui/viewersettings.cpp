@@ -12,6 +12,7 @@ constexpr QStringView kRussianKyrgyz = u"ru-ky";
 const QString kZoom = QStringLiteral("view/zoom");
 const QString kFollowClipboard = QStringLiteral("clipboard/follow");
 const QString kHistory = QStringLiteral("history/entries");
+const QString kWindow = QStringLiteral("window/geometry");
 
 } // namespace
 
@@ -60,6 +61,30 @@ bool ViewerSettings::followClipboard() const
 void ViewerSettings::setFollowClipboard(bool follow)
 {
     m_settings->setValue(kFollowClipboard, follow ? u"true"_qs : u"false"_qs);
+    m_settings->sync();
+}
+
+std::optional<QRect> ViewerSettings::windowGeometry() const
+{
+    // Kept as "x y width height", which a hand can read and mend.
+    const QStringList parts = m_settings->value(kWindow).toString().split(u' ', Qt::SkipEmptyParts);
+    if (parts.size() != 4)
+        return std::nullopt;
+    int numbers[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        numbers[i] = parts[i].toInt(&ok);
+        if (!ok || std::abs(numbers[i]) > 100000)
+            return std::nullopt;
+    }
+    const QRect geometry(numbers[0], numbers[1], numbers[2], numbers[3]);
+    return geometry.width() > 0 && geometry.height() > 0 ? std::optional(geometry) : std::nullopt;
+}
+
+void ViewerSettings::setWindowGeometry(const QRect& geometry)
+{
+    m_settings->setValue(
+        kWindow, u"%1 %2 %3 %4"_qs.arg(geometry.x()).arg(geometry.y()).arg(geometry.width()).arg(geometry.height()));
     m_settings->sync();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QSettings;
 
@@ -35,6 +37,11 @@ public:
     // Whether text copied in other programs is looked up (off unless turned on).
     bool followClipboard() const;
     void setFollowClipboard(bool follow);
+
+    // The main window's place and size when it was last closed; none before (or when the value
+    // is no sound rectangle).
+    std::optional<QRect> windowGeometry() const;
+    void setWindowGeometry(const QRect& geometry);
 
     // The entries reached, oldest first, each as History keeps it; at most `most` of the last.
     QStringList history(int most) const;

@@ -37,6 +37,18 @@ void centreOnScreen(QWidget& window)
     window.move(screen->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
+bool isOnAScreen(const QRect& geometry)
+{
+    // Enough of the window's top that its caption can be grabbed.
+    const QRect top(geometry.topLeft(), QSize(geometry.width(), 40));
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect shown = screen->availableGeometry().intersected(top);
+        if (shown.width() >= 100 && shown.height() >= 20)
+            return true;
+    }
+    return false;
+}
+
 void setScreenCursor(TCursor cursor)
 {
     if (cursor == g_cursor)

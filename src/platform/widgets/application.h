@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,9 @@ void setTitle(const QString& title);
 
 // Places a window in the middle of the screen's available area, the screen less its panels.
 void centreOnScreen(QWidget& window);
+// Whether a window placed at geometry (its frame's place, its size) would show enough of its top on
+// some screen to be grabbed and moved.
+bool isOnAScreen(const QRect& geometry);
 
 enum class TCursor
 {
