@@ -37,6 +37,11 @@ private Q_SLOTS:
     void kyrgyzList();
     void search_data();
     void search();
+    void gloss_data();
+    void gloss();
+    void glossOfStandardInput();
+    void glossPacksIntoADictionary();
+    void glossOfTheViewersFiles();
     void usage_data();
     void usage();
     void failedWrites_data();
@@ -306,6 +311,142 @@ void TestCli::search()
     }
 }
 
+namespace {
+
+// The dictionary of the gloss tests, and a text of its terms.
+const QStringList kGlossEntries = QStringList{u"Закон|мыйзам"_qs, u"Уголовный кодекс|кылмыш-жаза кодекси"_qs,
+                                              u"Кодекс|кодекс"_qs, u"Суд|сот"_qs, u"Ёлка|карагай\tбалаты"_qs} +
+                                  fillerEntries(100);
+const QString kGlossText = u"По уголовному кодексу; законы, законами и суд.\r\nКодекс.\r\n"_qs;
+const QString kGlossed = u"Закон|мыйзам\nКодекс|кодекс\nСуд|сот\nУголовный кодекс|кылмыш-жаза кодекси\n"_qs;
+
+} // namespace
+
+void TestCli::gloss_data()
+{
+    QTest::addColumn<QByteArray>("text"); // the bytes of the file
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<QString>("message"); // on stderr, or none
+    QTest::addRow("windows-1251") << encode(kGlossText, Encoding::Ansi) << QStringList() << 0 << kGlossed << QString();
+    QTest::addRow("UTF-16") << encode(kGlossText, Encoding::Utf16LE) << QStringList() << 0 << kGlossed << QString();
+    QTest::addRow("UTF-16, big-endian") << encode(kGlossText, Encoding::Utf16BE) << QStringList() << 0 << kGlossed
+                                        << QString();
+    QTest::addRow("UTF-8 without a mark")
+        << encode(kGlossText, Encoding::Utf8WithoutMark) << QStringList() << 0 << kGlossed << QString();
+    QTest::addRow("counts and first forms") << encode(kGlossText, Encoding::Utf8) << QStringList{u"--counts"_qs} << 0
+                                            << u"2\tзаконы\tЗакон|мыйзам\n1\tКодекс\tКодекс|кодекс\n1\tсуд\tСуд|сот\n"
+                                               u"1\tуголовному кодексу\tУголовный кодекс|кылмыш-жаза кодекси\n"_qs
+                                            << QString();
+    QTest::addRow("a translation of two lines, and е for ё")
+        << encode(u"Ёлки и елки"_qs, Encoding::Utf8) << QStringList{u"--counts"_qs} << 0
+        << u"2\tЁлки\tЁлка|карагай\tбалаты\n"_qs << QString();
+    QTest::addRow("no term") << encode(u"Ничего такого здесь нет."_qs, Encoding::Ansi) << QStringList() << 1
+                             << QString() << QString();
+    QTest::addRow("an empty file") << QByteArray() << QStringList() << 1 << QString() << QString();
+    QTest::addRow("broken UTF-8: what decodes is glossed, and the loss reported")
+        << QByteArray("\xEF\xBB\xBF") + u"закон\n"_qs.toUtf8() + "\xD0 \xD1\n" + u"суд и суды\n"_qs.toUtf8()
+        << QStringList{u"--counts"_qs} << 2 << u"1\tзакон\tЗакон|мыйзам\n2\tсуд\tСуд|сот\n"_qs
+        << u"bilimor-dic: FILE: a part of the text could not be decoded (broken UTF-8, or text after a NUL) and was "
+           u"left out\n"_qs;
+    QTest::addRow("a folder for the file") << QByteArray() << QStringList{u"DIR"_qs} << 2 << QString()
+                                           << u"bilimor-dic: cannot read DIR: На месте файла находится папка.\n"_qs;
+    QTest::addRow("no such file") << QByteArray() << QStringList{u"DIR/nowhere.txt"_qs} << 2 << QString()
+                                  << u"bilimor-dic: cannot read DIR/nowhere.txt: Файл или папка не найдены.\n"_qs;
+}
+
+void TestCli::gloss()
+{
+    // options: --counts, or in place of the file, another path.
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QString, printed);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    writeDictionary(dir.path(), kGlossEntries);
+    QString file = dir.filePath(u"text.txt"_qs);
+    writeFile(file, text);
+    if (!options.isEmpty() && options.first() != u"--counts")
+        file = options.takeFirst().replace(u"DIR"_qs, dir.path());
+    const Result result = run(QStringList{u"gloss"_qs, dir.path(), file} + options);
+    QCOMPARE(result.err, QString(message).replace(u"FILE"_qs, file).replace(u"DIR"_qs, dir.path()));
+    QCOMPARE(result.out, printed);
+    QCOMPARE(result.status, status);
+    // The option may stand anywhere.
+    if (!options.isEmpty())
+        QCOMPARE(run(QStringList{u"gloss"_qs} + options + QStringList{dir.path(), file}).out, printed);
+}
+
+void TestCli::glossOfStandardInput()
+{
+    // The program itself, the text fed to it: with '-', and without a file (and so without DIR:
+    // one argument is the file), where it reads the files of the viewer from where it lies.
+    QTemporaryDir dir;
+    writeDictionary(dir.path(), kGlossEntries);
+    Installed installed;
+    installed.lay();
+    const QString copy = QDir(installed.bin()).filePath(u"bilimor-dic"_qs);
+    QVERIFY(QFile::copy(QStringLiteral(BILIMOR_DIC), copy));
+    struct Run
+    {
+        QString program;
+        QStringList args;
+        QString printed;
+    };
+    const QString glossedByTheInstalled = u"Абзац|абзац\tбөлүм\nЗакон|мыйзам\nСуд|сот\n"_qs;
+    for (const Run& run :
+         {Run{QStringLiteral(BILIMOR_DIC), {u"gloss"_qs, dir.path(), u"-"_qs}, kGlossed},
+          Run{QStringLiteral(BILIMOR_DIC),
+              {u"gloss"_qs, u"--counts"_qs, dir.path(), u"-"_qs},
+              u"2\tзаконы\tЗакон|мыйзам\n1\tКодекс\tКодекс|кодекс\n1\tсуд\tСуд|сот\n"
+              u"1\tуголовному кодексу\tУголовный кодекс|кылмыш-жаза кодекси\n"_qs},
+          Run{copy, {u"gloss"_qs}, glossedByTheInstalled}, Run{copy, {u"gloss"_qs, u"-"_qs}, glossedByTheInstalled}}) {
+        QProcess program;
+        program.start(run.program, run.args);
+        QVERIFY(program.waitForStarted());
+        program.write(encode(QString(kGlossText + u"Абзацы."_qs), Encoding::Ansi));
+        program.closeWriteChannel();
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(program.readAllStandardError()), QString());
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()), run.printed);
+    }
+}
+
+void TestCli::glossPacksIntoADictionary()
+{
+    // The glossary is a dictionary source of its own: packed, it lists the same entries.
+    QTemporaryDir dir;
+    writeDictionary(dir.path(), kGlossEntries);
+    writeFile(dir.filePath(u"text.txt"_qs), encode(QString(kGlossText + u"Ёлка."_qs), Encoding::Utf8));
+    const Result glossed = run({u"gloss"_qs, dir.path(), dir.filePath(u"text.txt"_qs)});
+    QCOMPARE(glossed.status, 0);
+    QCOMPARE(glossed.out, u"Ёлка|карагай\tбалаты\n"_qs + kGlossed);
+    QTemporaryDir packed;
+    writeFile(packed.filePath(u"glossary.txt"_qs), glossed.out.toUtf8());
+    QCOMPARE(run({u"pack"_qs, packed.filePath(u"glossary.txt"_qs), packed.filePath(u"Bilimor.dic"_qs)}).status, 0);
+    const Result listed = run({u"list"_qs, packed.path()});
+    QCOMPARE(listed.status, 0);
+    QCOMPARE(listed.out, glossed.out);
+}
+
+void TestCli::glossOfTheViewersFiles()
+{
+    // With one argument, the file; the dictionary and the user's terms that the viewer reads.
+    Installed installed;
+    installed.lay();
+    const QString file = installed.root.filePath(u"text.txt"_qs);
+    writeFile(file, encode(u"Абзацы закона"_qs, Encoding::Utf16LE));
+    const Result result = run({u"gloss"_qs, file}, installed.bin());
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, u"Абзац|абзац\tбөлүм\nЗакон|мыйзам\n"_qs);
+    QCOMPARE(run({u"gloss"_qs, u"-"_qs, file, u"--counts"_qs}, installed.bin()).out,
+             u"1\tАбзацы\tАбзац|абзац\tбөлүм\n1\tзакона\tЗакон|мыйзам\n"_qs);
+}
+
 void TestCli::usage_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -324,6 +465,11 @@ void TestCli::usage_data()
     QTest::addRow("unknown") << QStringList{u"frobnicate"_qs} << 64 << u"unknown command 'frobnicate'"_qs;
     QTest::addRow("too few") << QStringList{u"pack"_qs, u"a"_qs} << 64 << u"'pack' takes 2 argument(s)"_qs;
     QTest::addRow("too many") << QStringList{u"list"_qs, u"a"_qs, u"b"_qs} << 64 << u"'list' takes 0 or 1"_qs;
+    QTest::addRow("help names gloss") << QStringList{u"--help"_qs} << 0 << u"gloss [DIR] [FILE|-] [--counts]"_qs;
+    QTest::addRow("gloss of two files") << QStringList{u"gloss"_qs, u"a"_qs, u"b"_qs, u"c"_qs} << 64
+                                        << u"'gloss' takes 0 to 2 argument(s)"_qs;
+    QTest::addRow("an option of another command, to gloss")
+        << QStringList{u"gloss"_qs, u"a"_qs, u"b"_qs, u"--view"_qs} << 64 << u"'gloss' takes 0 to 2"_qs;
 }
 
 void TestCli::usage()
@@ -343,6 +489,7 @@ void TestCli::failedWrites_data()
     QTest::addRow("list") << QStringList{u"list"_qs, u"DIR"_qs};
     QTest::addRow("lookup") << QStringList{u"lookup"_qs, u"DIR"_qs, u"закон"_qs};
     QTest::addRow("search") << QStringList{u"search"_qs, u"DIR"_qs, u"мыйзам"_qs};
+    QTest::addRow("gloss") << QStringList{u"gloss"_qs, u"DIR"_qs, u"DIR/text.txt"_qs, u"--counts"_qs};
     QTest::addRow("help") << QStringList{u"--help"_qs};
 }
 
@@ -353,6 +500,7 @@ void TestCli::failedWrites()
     QFETCH(QStringList, args);
     QTemporaryDir dir;
     writeDictionary(dir.path(), QStringList{u"Закон|мыйзам"_qs} + fillerEntries(100));
+    writeFile(dir.filePath(u"text.txt"_qs), u"Законы"_qs.toUtf8());
     args.replaceInStrings(u"DIR"_qs, dir.path());
     QFile full(u"/dev/full"_qs);
     if (!full.open(QIODevice::WriteOnly))

@@ -13,6 +13,7 @@
 #include "platform/errors.h"
 #include "platform/fileerrors.h"
 #include "platform/process.h"
+#include "platform/textfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +21,11 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace bilimordic {
 namespace {
@@ -52,6 +55,14 @@ const QString kUsage =
                    "                        dictionary (OUTDIR/bilimor.ifo, .idx, .dict), as a DSL source\n"
                    "                        (UTF-16LE), or both; an entry that a format cannot hold is\n"
                    "                        named on stderr, left out, and gives 2\n"
+                   "  gloss [DIR] [FILE|-] [--counts]\n"
+                   "                        load DIR as the viewer does and print, in list order, every\n"
+                   "                        entry whose term occurs in the text of FILE (standard input\n"
+                   "                        for '-' or without FILE; any encoding that the viewer reads),\n"
+                   "                        inflected or not, as list prints it: a dictionary of its own\n"
+                   "                        for pack; where terms overlap, the longest counts; with\n"
+                   "                        --counts, each line begins with how often the term occurs and\n"
+                   "                        the text as it first stood there, each followed by a TAB\n"
                    "  --ky                  with list, lookup and export: the viewer's Kyrgyz→Russian list\n"
                    "                        in place of the Russian one, each entry a Kyrgyz headword and\n"
                    "                        the Russian terms it translates, each after the label of its\n"
@@ -64,15 +75,16 @@ const QString kUsage =
                    "installed dictionary (/usr/share/bilimor/Bilimor.dic from the package) and the user's\n"
                    "own terms (~/.local/share/bilimor/Термины пользователя.txt); in a portable folder, the\n"
                    "two files beside bilimor-dic. lookup and search take one argument as TEXT, two as DIR\n"
-                   "and TEXT.\n"
+                   "and TEXT; gloss takes one argument as FILE, two as DIR and FILE.\n"
                    "\n"
                    "Output is UTF-8, one entry a line; the TABs that separate translation lines are kept.\n"
-                   "Exit status: 0 on success, 1 when lookup selects no entry or search finds none (or its\n"
-                   "text is shorter than 2 characters), 2 when a dictionary or file cannot be read or\n"
-                   "written, 64 for a usage error. A user terms file that cannot be read whole is\n"
-                   "reported and gives 2, and what could be loaded is printed all the same. A write that\n"
-                   "fails on any output, standard output included (a full disk, /dev/full), gives a\n"
-                   "message and 2, whatever the command found.\n");
+                   "Exit status: 0 on success, 1 when lookup selects no entry, or search or gloss finds\n"
+                   "none (or the text of search is shorter than 2 characters), 2 when a dictionary or file\n"
+                   "cannot be read or written, 64 for a usage error. A user terms file that cannot be read\n"
+                   "whole is reported and gives 2, and what could be loaded is printed all the same; so is\n"
+                   "a text for gloss of which a part cannot be decoded (broken UTF-8, text after a NUL).\n"
+                   "A write that fails on any output, standard output included (a full disk, /dev/full),\n"
+                   "gives a message and 2, whatever the command found.\n");
 
 // What a command is given besides its arguments.
 struct Context
@@ -373,6 +385,68 @@ int searchEntries(const QStringList& args, const Context& context)
     return unlessUserTermsLost(store, found > 0 ? kExitOk : kExitNotFound);
 }
 
+// The text that gloss reads: a file, or standard input for "-", decoded as the viewer decodes its
+// text files (a byte-order mark, UTF-8 without one, or windows-1251). What cannot be decoded of a
+// broken UTF-8 text is left out, and *dropped says so. No value, with a message, when the text
+// cannot be read.
+std::optional<QString> readText(const QString& path, const Context& context, bool* dropped)
+{
+    const bool standardInput = path == u"-";
+    QFile file(standardInput ? QString() : path);
+    errno = 0;
+    bool read = standardInput ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
+    textfile::TextDecoder decoder(standardInput ? 0 : file.size(), textfile::BrokenUtf8::CleanLines);
+    QByteArray block(256 << 10, Qt::Uninitialized);
+    while (read) {
+        errno = 0;
+        const qint64 got = file.read(block.data(), block.size());
+        if (got <= 0) {
+            read = got == 0;
+            break;
+        }
+        decoder.feed(QByteArrayView(block.constData(), got));
+    }
+    if (!read) {
+        context.err << "bilimor-dic: cannot read " << (standardInput ? QStringLiteral("the standard input") : path)
+                    << ": " << fileerrors::reason(file, errno) << Qt::endl;
+        return std::nullopt;
+    }
+    QString text = decoder.finish();
+    *dropped = decoder.droppedText();
+    if (*dropped)
+        context.err << "bilimor-dic: " << (standardInput ? QStringLiteral("the standard input") : path)
+                    << ": a part of the text could not be decoded (broken UTF-8, or text after a NUL) and was "
+                       "left out"
+                    << Qt::endl;
+    return text;
+}
+
+// The entries whose terms occur in a text, in list order, as list prints them; with "--counts",
+// each after how often it occurs and the text as it first stood there.
+int glossText(const QStringList& args, const Context& context)
+{
+    const std::unique_ptr<lookup::IndexedDictionary> loaded = loadIndexed(args.at(0), context);
+    if (!loaded)
+        return kExitFailure;
+    bool dropped = false;
+    const std::optional<QString> text = readText(args.at(1), context, &dropped);
+    if (!text)
+        return kExitFailure;
+    const bool counts = args.contains(u"--counts");
+    const std::vector<lookup::GlossTerm> found = loaded->gloss(*text);
+    QTextStream& out = context.out;
+    for (const lookup::GlossTerm& term : found) {
+        if (out.status() != QTextStream::Ok)
+            break;
+        if (counts)
+            out << term.count << '\t' << term.firstForm << '\t';
+        printEntry(loaded->store(), term.index, out);
+    }
+    if (dropped)
+        return kExitFailure;
+    return unlessUserTermsLost(loaded->store(), found.empty() ? kExitNotFound : kExitOk);
+}
+
 // A term as a message names it: a very long one by its first kShownTermLength characters and
 // "…", so that the message stays readable. A character beyond the Basic Multilingual Plane
 // counts as one and is never cut in two.
@@ -471,6 +545,8 @@ struct Command
     // Options that take the argument after them, each given at most once; at least one is needed
     // where there are any. Those given follow the arguments, each with its value.
     QStringList valueOptions = {};
+    // When not empty, the last argument may be left out too (after DIR): it then stands for this.
+    QString lastByDefault = {};
 };
 
 int runCommand(const QStringList& args, const Context& context)
@@ -493,6 +569,7 @@ int runCommand(const QStringList& args, const Context& context)
         {QStringLiteral("search"), {2, true, searchEntries}},
         {QStringLiteral("export"),
          {1, true, exportEntries, {QStringLiteral("--ky")}, {QStringLiteral("--stardict"), QStringLiteral("--dsl")}}},
+        {QStringLiteral("gloss"), {2, true, glossText, {QStringLiteral("--counts")}, {}, QStringLiteral("-")}},
     };
     const auto command = commands.find(args.first());
     if (command == commands.end())
@@ -518,14 +595,18 @@ int runCommand(const QStringList& args, const Context& context)
         return usageError(
             err, QStringLiteral("'%1' needs %2.").arg(args.first(), command->second.valueOptions.join(u" or ")));
     // Without its DIR, a command that loads a folder has one argument fewer, and reads the files of
-    // the layout.
+    // the layout; one whose last argument has a default may leave that out too.
     const int most = command->second.argumentCount;
-    const int least = command->second.loadsFolder ? most - 1 : most;
+    const int least = most - (command->second.loadsFolder ? 1 : 0) - (command->second.lastByDefault.isEmpty() ? 0 : 1);
     if (rest.size() < least || rest.size() > most)
-        return usageError(
-            err, least == most
-                     ? QStringLiteral("'%1' takes %2 argument(s).").arg(args.first()).arg(most)
-                     : QStringLiteral("'%1' takes %2 or %3 argument(s).").arg(args.first()).arg(least).arg(most));
+        return usageError(err, least == most ? QStringLiteral("'%1' takes %2 argument(s).").arg(args.first()).arg(most)
+                                             : QStringLiteral("'%1' takes %2 %3 %4 argument(s).")
+                                                   .arg(args.first())
+                                                   .arg(least)
+                                                   .arg(most - least == 1 ? u"or" : u"to")
+                                                   .arg(most));
+    if (rest.size() < most - 1)
+        rest.append(command->second.lastByDefault);
     if (rest.size() < most)
         rest.prepend(kLayoutFolder.toString());
     return command->second.run(rest + options, context);
