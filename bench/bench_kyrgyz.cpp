@@ -133,6 +133,7 @@ int main(int argc, char* argv[])
     ok = ok && memoryOk;
 
     // The window: switching, then typing in the Kyrgyz list.
+    benchutil::forgetViewerSettings(folder);
     TForm1 form(folder);
     form.show();
     QCoreApplication::processEvents();

@@ -32,6 +32,7 @@ int main(int argc, char* argv[])
     const QString folder = generator::cachedDictionary(n, cache);
     QElapsedTimer timer;
     timer.start();
+    benchutil::forgetViewerSettings(folder);
     TForm1 form(folder);
     auto* vords = benchutil::control<TTntListBox>(form, "vords");
     auto* TntEdit1 = benchutil::control<TTntEdit>(form, "TntEdit1");

@@ -67,6 +67,7 @@ int main(int argc, char* argv[])
     const QString folder = generator::cachedDictionary(options.size, options.cache);
     bool ok = true;
 
+    benchutil::forgetViewerSettings(folder);
     TForm1 form(folder);
     auto* TntEdit1 = benchutil::control<TTntEdit>(form, "TntEdit1");
     auto* vords = benchutil::control<TTntListBox>(form, "vords");

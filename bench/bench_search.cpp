@@ -117,6 +117,7 @@ int main(int argc, char* argv[])
     if (!windowOnly && !blocksOnly) {
         const QString folder = generator::cachedDictionary(100000, cache);
         const QString data = starDict(folder);
+        benchutil::forgetViewerSettings(folder);
         TForm1 form(folder);
         auto* TntEdit1 = benchutil::control<TTntEdit>(form, "TntEdit1");
         auto* SpeedButton2 = benchutil::control<TTntBitBtn>(form, "SpeedButton2");
@@ -210,6 +211,7 @@ int main(int argc, char* argv[])
     out << "\nSearches of the million entries in the real window, then scrolling through the results:\n";
     if (!blocksOnly) {
         const QString folder = generator::cachedDictionary(1000000, cache);
+        benchutil::forgetViewerSettings(folder);
         TForm1 form(folder);
         auto* TntEdit1 = benchutil::control<TTntEdit>(form, "TntEdit1");
         auto* SpeedButton2 = benchutil::control<TTntBitBtn>(form, "SpeedButton2");

@@ -34,6 +34,7 @@ int main(int argc, char* argv[])
     const auto form = startBilimor([&] {
         QElapsedTimer timer;
         timer.start();
+        benchutil::forgetViewerSettings(folder);
         auto window = std::make_unique<TForm1>(folder);
         creation = timer.nsecsElapsed() / 1e6;
         return window;

@@ -112,4 +112,11 @@ inline void runUntil(const std::function<bool()>& done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// Every window of a benchmark opens as on a first run: what an earlier window remembered in the
+// dictionary's folder (the Kyrgyz list, a scale, a history) would change what is measured.
+inline void forgetViewerSettings(const QString& folder)
+{
+    QFile::remove(QDir(folder).filePath(QStringLiteral("Bilimor.ini")));
+}
+
 } // namespace benchutil
