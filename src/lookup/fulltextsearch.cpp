@@ -99,11 +99,11 @@ template <typename Found> void Matcher::forEachMatch(QStringView text, Found fou
     });
 }
 
-std::vector<std::pair<qsizetype, qsizetype>> Matcher::stretches(QStringView text) const
+void Matcher::stretches(QStringView text, std::vector<std::pair<qsizetype, qsizetype>>& found) const
 {
-    std::vector<std::pair<qsizetype, qsizetype>> found;
+    found.clear();
     if (m_upper.isEmpty())
-        return found;
+        return;
     // Each code unit upper-cases to one code unit, so a match is as long as the search text.
     const qsizetype length = m_upper.size();
     forEachMatch(text, [&](qsizetype at) {
@@ -112,7 +112,6 @@ std::vector<std::pair<qsizetype, qsizetype>> Matcher::stretches(QStringView text
         else
             found.emplace_back(at, length);
     });
-    return found;
 }
 
 SearchIndex::SearchIndex(const TTntStringList& terms, const TTntStringList& translations)

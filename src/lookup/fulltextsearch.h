@@ -23,8 +23,9 @@ public:
     // places included, in order.
     template <typename Found> void forEachMatch(QStringView text, Found found) const;
     // What the search text covers in text, for marking it: a start and a length for each
-    // stretch, in order, overlapping and touching places joined into one.
-    std::vector<std::pair<qsizetype, qsizetype>> stretches(QStringView text) const;
+    // stretch, in order, overlapping and touching places joined into one. Into `found`, which
+    // it empties first, so that a caller that marks many texts reuses one buffer.
+    void stretches(QStringView text, std::vector<std::pair<qsizetype, qsizetype>>& found) const;
 
     const QString& needle() const { return m_needle; }
 

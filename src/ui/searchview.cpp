@@ -10,10 +10,15 @@
 
 namespace {
 
-std::vector<TTntRichEdit::Mark> marksOf(QStringView text, const lookup::Matcher& found)
+// The marks of a text; the buffers are the thread's own, so that the blocks of a long search
+// allocate nothing for their marks.
+std::span<const TTntRichEdit::Mark> marksOf(QStringView text, const lookup::Matcher& found)
 {
-    std::vector<TTntRichEdit::Mark> marks;
-    for (const auto& [from, length] : found.stretches(text))
+    thread_local std::vector<std::pair<qsizetype, qsizetype>> stretches;
+    thread_local std::vector<TTntRichEdit::Mark> marks;
+    found.stretches(text, stretches);
+    marks.clear();
+    for (const auto& [from, length] : stretches)
         marks.push_back({from, length});
     return marks;
 }
