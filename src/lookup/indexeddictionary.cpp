@@ -41,6 +41,11 @@ std::shared_ptr<const Indexes> buildIndexes(const dictionary::Dictionary& dictio
         const TTntStringList& terms = dictionary.TermList();
         if (build.isCanceled())
             return nullptr;
+        // The Kyrgyz list first: its build needs the most memory for the moment, which it then
+        // gives back before the other indexes hold theirs.
+        ReverseList kyrgyz(dictionary, Collation::kyrgyz());
+        if (build.isCanceled())
+            return nullptr;
         ExactSearchIndex exact(terms);
         if (build.isCanceled())
             return nullptr;
@@ -51,9 +56,6 @@ std::shared_ptr<const Indexes> buildIndexes(const dictionary::Dictionary& dictio
         if (build.isCanceled())
             return nullptr;
         TypoIndex typo(terms);
-        if (build.isCanceled())
-            return nullptr;
-        ReverseList kyrgyz(dictionary, Collation::kyrgyz());
         return std::make_shared<const Indexes>(
             Indexes{std::move(exact), std::move(prefix), std::move(search), std::move(typo), std::move(kyrgyz)});
     } catch (const std::exception&) {
