@@ -2,7 +2,10 @@
 // the user types it: the lookup with the window's indexes gives what the plain algorithm gives
 // (whole terms searched through the list, the narrowing made pass by pass), and the result is
 // what the rules of the lookup say. The owner of the window's dictionary and indexes answers the
-// same, before its indexes are ready (by going through the list) and after.
+// same, before its indexes are ready (by going through the list) and after; once they are ready,
+// where the lookup selects nothing, it may select what the user meant (an inflected form, the
+// text without its punctuation, the Latin layout), which is then the term that the same search
+// finds by going through the list.
 //
 // Input: a byte of options, the typed text (decoded as a text file is, so a UTF-8 text needs
 // its byte-order mark), then "@@@@" and the dictionary's plain bytes. Options: bit 0, the
@@ -12,7 +15,9 @@
 #include "lookup/exactsearchindex.h"
 #include "lookup/incrementallookup.h"
 #include "lookup/indexeddictionary.h"
+#include "lookup/meant.h"
 #include "lookup/prefixindex.h"
+#include "lookup/yeyo.h"
 #include "lookupreference.h"
 #include "platform/textfile.h"
 
@@ -144,7 +149,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         owner.emplace(Folder::instance().path());
         FUZZ_CHECK(owner->load(true).outcome == dictionary::LoadResult::Outcome::Loaded);
         FUZZ_CHECK(owner->dictionary().TermList().toStringList() == terms.toStringList());
+        // The word forms are loaded once for the process: waited for, so that the owner and the
+        // check below use the same ones.
+        owner->waitForWordForms();
     }
+
+    // The owner answers as the plain lookup does. Where that selects nothing and the owner's
+    // indexes are ready, the owner may select what the user meant: the term that the same search
+    // finds by going through the list.
+    const lookup::FindExact wholeScanned = [&](QStringView t) {
+        const int found = lookup::ExactSearchIndex::findByScan(terms, t);
+        return found != -1 || !lookup::yeyo::holdsYeOrYo(t) ? found : lookup::findWholeYoAsYe(terms, t);
+    };
+    const auto checkOwner = [&](QStringView text, const lookup::Result& plain, const lookup::Result& owned) {
+        if (owned.step != Step::Meant) {
+            FUZZ_CHECK_DETAIL(same(plain, owned),
+                              units(text) + u": plain " + describe(plain) + u", owner " + describe(owned));
+            return;
+        }
+        FUZZ_CHECK(plain.step != Step::Unchanged && plain.step != Step::OneLetter && plain.selectedRow() < 0);
+        const std::optional<lookup::Meant> meant = lookup::findMeant(text, terms, wholeScanned, owner->wordForms());
+        FUZZ_CHECK_DETAIL(meant && meant->index == owned.index && owned.exact,
+                          units(text) + u": owner " + describe(owned));
+    };
 
     const QString typed = textfile::decode(input.first);
     for (qsizetype k = 1; k <= std::min<qsizetype>(typed.size(), 40); ++k) {
@@ -159,9 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         checkRules(text, plain, terms, letters);
         if (owner) {
             // Ready or not: the indexes are used only when the build has ended by now.
-            const lookup::Result early = owner->lookUp(text);
-            FUZZ_CHECK_DETAIL(same(plain, early),
-                              units(text) + u": plain " + describe(plain) + u", owner " + describe(early));
+            checkOwner(text, plain, owner->lookUp(text));
             FUZZ_CHECK(owner->findExact(text) == lookup::ExactSearchIndex::findByScan(terms, text));
         }
 
@@ -184,9 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (qsizetype k = 1; k <= std::min<qsizetype>(typed.size(), 40); ++k) {
             const QStringView text = QStringView(typed).first(k);
             const lookup::Result plain = lookup::lookUp(text, terms, letters, exactScan, byPasses, wholeScan);
-            const lookup::Result ready = owner->lookUp(text);
-            FUZZ_CHECK_DETAIL(same(plain, ready),
-                              units(text) + u": plain " + describe(plain) + u", owner's indexes " + describe(ready));
+            checkOwner(text, plain, owner->lookUp(text));
             FUZZ_CHECK(owner->findExact(text) == lookup::ExactSearchIndex::findByScan(terms, text));
         }
     }

@@ -276,7 +276,8 @@ TTntRichEdit::CharFormat TTntRichEdit::charFormatAt(int crlfPosition) const
     const RichText::Format& format = inText ? m_text.formatAt(position) : m_text.formatBefore(position);
     return {format.autoColor, format.autoColor ? palette().color(QPalette::Text) : format.color,
             format.bold,      format.italic,
-            format.underline, format.strikeOut, format.background};
+            format.underline, format.strikeOut,
+            format.background};
 }
 
 bool TTntRichEdit::WordWrap() const
