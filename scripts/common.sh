@@ -5,7 +5,7 @@ BILIMOR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BILIMOR_BUILD="$BILIMOR_ROOT/build"
 
 # What building and testing need: Hunspell and its Russian dictionary give the word forms.
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libicu-dev fonts-dejavu-core pkg-config libhunspell-dev hunspell-ru)
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libicu-dev fonts-dejavu-core pkg-config libhunspell-dev hunspell-ru)
 # What the tests need beyond building: sdcv reads back the StarDict export.
 TEST_PACKAGES=(sdcv xclip)
 # What showing the viewer without a display needs.
