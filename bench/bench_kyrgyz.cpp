@@ -67,14 +67,6 @@ QList<QByteArray> child(const QString& program, const QString& mode, const QStri
     return process.readAllStandardOutput().trimmed().split(' ');
 }
 
-qint64 utf16TextBytes(const QString& plainPath)
-{
-    QFile plain(plainPath);
-    if (!plain.open(QIODevice::ReadOnly))
-        return 0;
-    return (QString::fromUtf8(plain.readAll()).size() - 1) * 2; // without the byte-order mark
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -125,7 +117,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const double peakMiB = (held.at(0).toLongLong() - held.at(1).toLongLong()) / 1024.0;
-    const double textMiB = utf16TextBytes(QDir(folder).filePath(u"plain.txt"_qs)) / 1048576.0;
+    const double textMiB = benchutil::utf16TextBytes(QDir(folder).filePath(u"plain.txt"_qs)) / 1048576.0;
     const bool memoryOk = peakMiB <= 2.5 * textMiB;
     out << QString::asprintf("peak memory with every index: %.0f MiB for %.0f MiB of text: %.2fx (target at most "
                              "2.5x)%s\n",

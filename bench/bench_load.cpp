@@ -63,14 +63,6 @@ std::optional<Loads> loadRuns(const QString& program, const QString& folder, int
     return loads;
 }
 
-qint64 utf16TextBytes(const QString& plainPath)
-{
-    QFile plain(plainPath);
-    if (!plain.open(QIODevice::ReadOnly))
-        return 0;
-    return (QString::fromUtf8(plain.readAll()).size() - 1) * 2; // without the byte-order mark
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -100,7 +92,7 @@ int main(int argc, char* argv[])
         const double load = loads->milliseconds;
         const double sort = benchutil::timeCommand(QStringLiteral("sort"), {QStringLiteral("-f"), plain},
                                                    {QStringLiteral("LC_ALL=ru_RU.UTF-8")}, benchutil::Output::Discard);
-        const double textMiB = utf16TextBytes(plain) / 1048576.0;
+        const double textMiB = benchutil::utf16TextBytes(plain) / 1048576.0;
         const double peakMiB = loads->peakKb / 1024.0;
         out << QString::asprintf("%7lld  %8.1f  %10.1f  %9.2f  %8.1f  %8.1f  %9.2f\n", static_cast<long long>(n), load,
                                  sort, load / sort, textMiB, peakMiB, peakMiB / textMiB);

@@ -112,6 +112,15 @@ inline void runUntil(const std::function<bool()>& done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// The size in UTF-16 of the text of a generated dictionary's plain file (UTF-8 with a mark).
+inline qint64 utf16TextBytes(const QString& plainPath)
+{
+    QFile plain(plainPath);
+    if (!plain.open(QIODevice::ReadOnly))
+        return 0;
+    return (QString::fromUtf8(plain.readAll()).size() - 1) * 2; // without the byte-order mark
+}
+
 // Every window of a benchmark opens as on a first run: what an earlier window remembered in the
 // dictionary's folder (the Kyrgyz list, a scale, a history) would change what is measured.
 inline void forgetViewerSettings(const QString& folder)

@@ -284,13 +284,13 @@ int listEntries(const QStringList& args, const Context& context)
 }
 
 // "top: 12 Закон": a row of the list, or none.
-void printRow(const dictionary::DictionaryStore& store, const char* what, int i, QTextStream& out)
+void printRow(const TTntStringList& items, const char* what, int i, QTextStream& out)
 {
     out << what << ": ";
     if (i < 0)
         out << "none";
     else
-        out << i << ' ' << store.TermList().at(i);
+        out << i << ' ' << items.at(i);
     out << '\n';
 }
 
@@ -311,16 +311,8 @@ int lookUpKyrgyz(const lookup::IndexedDictionary& loaded, const QString& text, c
     if (selected != -1)
         out << kyrgyzEntry(loaded, *list, selected) << '\n';
     if (options.contains(u"--view")) {
-        const auto printRow = [&](const char* what, int i) {
-            out << what << ": ";
-            if (i < 0)
-                out << "none";
-            else
-                out << i << ' ' << list->headwords().at(i);
-            out << '\n';
-        };
-        printRow("top", result.topRow() == lookup::Result::kKeep ? 0 : result.topRow());
-        printRow("selected", selected);
+        printRow(list->headwords(), "top", result.topRow() == lookup::Result::kKeep ? 0 : result.topRow(), out);
+        printRow(list->headwords(), "selected", selected, out);
     }
     out.flush();
     return unlessUserTermsLost(loaded.store(), selected != -1 ? kExitOk : kExitNotFound);
@@ -352,8 +344,8 @@ int lookUpEntry(const QStringList& args, const Context& context)
         printEntry(store, selected, out);
     if (options.contains(u"--view")) {
         const int top = result.topRow() == lookup::Result::kKeep ? 0 : result.topRow();
-        printRow(store, "top", top, out);
-        printRow(store, "selected", selected, out);
+        printRow(store.TermList(), "top", top, out);
+        printRow(store.TermList(), "selected", selected, out);
         if (!result.hint.isEmpty())
             out << "meant: " << result.hint << '\n';
     }

@@ -69,10 +69,10 @@ TForm1::TForm1(const dictionary::filelocations::FileLocations& files, QWidget* p
     m_suggestTimer->setInterval(kSuggestionPause);
     createControls();
     connectHandlers();
-    // The list opens in the direction it was left in; the first time, Russian→Kyrgyz.
+    // The list opens in the direction it was left in; the first time, Russian→Kyrgyz. Before the
+    // load, only the button shows it: the load fills the list for it.
     m_kyrgyz = m_settings->kyrgyzFirst();
-    b_dir->setDown(m_kyrgyz);
-    b_dir->setText(m_kyrgyz ? QStringLiteral("Кы→Ру") : QStringLiteral("Ру→Кы"));
+    setDirection(m_kyrgyz, false);
     FormCreate(this);
     createDesk();
 }
@@ -80,6 +80,7 @@ TForm1::TForm1(const dictionary::filelocations::FileLocations& files, QWidget* p
 TForm1::~TForm1()
 {
     stopSearch();
+    saveHistory();
 }
 
 void TForm1::FormCreate(QObject* Sender)
@@ -157,9 +158,7 @@ void TForm1::setDirection(bool kyrgyz, bool lookUpAgain)
     m_kyrgyz = kyrgyz;
     m_settings->setKyrgyzFirst(kyrgyz);
     m_suggestTimer->stop();
-    m_suggested.clear();
-    m_addOffer = -1;
-    m_russianTerms.clear();
+    forgetOffers();
     showLookupHint(QString());
     {
         const DrawingLock lock(vords);
@@ -439,11 +438,16 @@ void TForm1::perevodParagraphActivated(int paragraph)
     vordsDblClick(vords);
 }
 
+void TForm1::forgetOffers()
+{
+    m_suggested.clear();
+    m_addOffer = -1;
+    m_russianTerms.clear();
+}
+
 void TForm1::vordsDblClick(QObject* Sender)
 {
-    m_suggested.clear(); // the view shows something else from here on
-    m_russianTerms.clear();
-    m_addOffer = -1;
+    forgetOffers(); // the view shows something else from here on
     if (m_search->isRunning()) {
         // While a search fills the view, typing moves the list but leaves the view to the
         // search, which begins again with the new text; an entry picked in the list takes the
@@ -471,7 +475,6 @@ void TForm1::vordsDblClick(QObject* Sender)
     const int i = vords->ItemIndex();
     if (m_kyrgyz) {
         // The Russian terms that a headword translates; each leads back to the Russian list.
-        m_russianTerms.clear();
         for (const lookup::ReverseList::Source& source : kyrgyzList()->sourcesOf(i))
             m_russianTerms.push_back(source.entry);
         showKyrgyzEntry(*perevod, vords->items().at(i), kyrgyzList()->russianOf(m_dictionary.dictionary(), i));
@@ -494,8 +497,7 @@ void TForm1::SpeedButton2Click(QObject*)
         return;
     }
     m_suggestTimer->stop();
-    m_suggested.clear();
-    m_addOffer = -1;
+    forgetOffers();
     m_search->start(text);
 }
 

@@ -138,6 +138,8 @@ private:
     // suggestions join them when they come.
     void offerSuggestions();
     void offerTerms(const std::vector<lookup::NearTerm>& near);
+    // The view no longer shows offered terms, an offer to add, or a Kyrgyz entry's Russian terms.
+    void forgetOffers();
     // A paragraph of the view was picked: an offered term is selected and shown.
     void perevodParagraphActivated(int paragraph);
     void showPositionText();
@@ -161,6 +163,8 @@ private:
     // picked, after a moment when it was typed, so that the terms passed while typing stay out.
     void entryShown(QObject* Sender, const History::Entry& entry);
     void recordHistory();
+    // Writes the history to the settings, when it changed since it was last written.
+    void saveHistory();
     // Goes to an entry of the history: its list, and the entry selected and shown.
     void goTo(const History::Entry& entry);
     // Selects a term of the Russian list and shows it, as a pick in the list does.
@@ -198,6 +202,7 @@ private:
     History m_history;                // the entries reached
     History::Entry m_shown;           // the entry the view shows; its term empty when none
     QTimer* m_historyTimer;           // the moment a typed entry stays before the history takes it
+    QTimer* m_historySave = nullptr;  // a pause before a changed history is written, not at each pick
     QPointer<GlossDialog> m_glossary; // "Термины текста", once opened
     bool m_followClipboard = false;
     int m_zoom = 100;

@@ -29,6 +29,9 @@ constexpr int kMostWordsLookedUp = 6;
 constexpr int kRecentInMenu = 15;
 // A step of the scale, in percent.
 constexpr int kZoomStep = 10;
+// How long, in milliseconds, a changed history waits before it is written: picking one term after
+// another writes the settings once.
+constexpr int kHistorySavePause = 2000;
 
 bool holdsCyrillic(QStringView text)
 {
@@ -67,6 +70,10 @@ void TForm1::createDesk()
     m_historyTimer->setSingleShot(true);
     m_historyTimer->setInterval(kHistoryPause);
     connect(m_historyTimer, &QTimer::timeout, this, guarded([this] { recordHistory(); }));
+    m_historySave = new QTimer(this);
+    m_historySave->setSingleShot(true);
+    m_historySave->setInterval(kHistorySavePause);
+    connect(m_historySave, &QTimer::timeout, this, guarded([this] { saveHistory(); }));
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, guarded([this] { clipboardChanged(); }));
     vords->viewport()->installEventFilter(this);
     perevod->viewport()->installEventFilter(this);
@@ -149,10 +156,16 @@ void TForm1::recordHistory()
     m_historyTimer->stop();
     if (m_shown.term.isEmpty())
         return;
-    const QStringList before = m_history.saved();
-    m_history.visit(m_shown);
-    if (m_history.saved() != before)
-        m_settings->setHistory(m_history.saved());
+    if (m_history.visit(m_shown))
+        m_historySave->start();
+}
+
+void TForm1::saveHistory()
+{
+    if (!m_historySave || !m_historySave->isActive())
+        return;
+    m_historySave->stop();
+    m_settings->setHistory(m_history.saved());
 }
 
 void TForm1::historyBack()

@@ -9,15 +9,16 @@ constexpr QStringView kKyrgyz = u"ky:";
 
 } // namespace
 
-void History::visit(const Entry& entry)
+bool History::visit(const Entry& entry)
 {
     if (entry.term.isEmpty() || (m_current >= 0 && m_entries[size_t(m_current)] == entry))
-        return;
+        return false;
     m_entries.erase(m_entries.begin() + (m_current + 1), m_entries.end());
     m_entries.push_back(entry);
     if (m_entries.size() > size_t(kMost))
         m_entries.erase(m_entries.begin(), m_entries.end() - kMost);
     m_current = int(m_entries.size()) - 1;
+    return true;
 }
 
 std::optional<History::Entry> History::back()

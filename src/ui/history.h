@@ -20,8 +20,9 @@ public:
         bool operator==(const Entry&) const = default;
     };
 
-    // The entry is reached: it becomes the current one, unless it is that already.
-    void visit(const Entry& entry);
+    // The entry is reached: it becomes the current one, unless it is that already. Returns
+    // whether the history changed.
+    bool visit(const Entry& entry);
     // The entry before (after) the current one, which becomes the current one; none at the start
     // (the end).
     std::optional<Entry> back();
