@@ -62,6 +62,7 @@ int main(int argc, char* argv[])
     int found = 0;
     int checked = 0;
     int disagreements = 0;
+    int meant = 0; // keystrokes where the window selected what the user meant
     for (int t = 0; t < kTerms; ++t) {
         const QString term = terms.strings((terms.count() / kTerms) * t + 7 * t % 97);
         TntEdit1->setText(QString());
@@ -85,13 +86,23 @@ int main(int argc, char* argv[])
                 ++checked;
                 if (fast.step != plain.step || fast.index != plain.index || fast.exact != plain.exact)
                     ++disagreements;
-                // And the window went where the plain algorithm says.
-                const bool selects = plain.step == lookup::Result::Step::WholeTerm || plain.exact;
-                if (selects && vords->ItemIndex() != plain.index)
-                    ++disagreements;
-                if (plain.step == lookup::Result::Step::Narrowed && !plain.exact &&
-                    (vords->ItemIndex() != -1 || vords->topIndex() > plain.index))
-                    ++disagreements;
+                // And the window went where the plain algorithm says, or, where that selects
+                // nothing, to what the user meant (a beginning of a term that is an inflected
+                // form of another, say).
+                const lookup::Result owned = form.dictionary().lookUp(typed);
+                if (owned.step == lookup::Result::Step::Meant) {
+                    ++meant;
+                    if (plain.step != lookup::Result::Step::Narrowed || plain.exact ||
+                        vords->ItemIndex() != owned.index)
+                        ++disagreements;
+                } else {
+                    const bool selects = plain.step == lookup::Result::Step::WholeTerm || plain.exact;
+                    if (selects && vords->ItemIndex() != plain.index)
+                        ++disagreements;
+                    if (plain.step == lookup::Result::Step::Narrowed && !plain.exact &&
+                        (vords->ItemIndex() != -1 || vords->topIndex() > plain.index))
+                        ++disagreements;
+                }
             }
         }
         if (vords->ItemIndex() >= 0 && vords->item(vords->ItemIndex()).compare(term, Qt::CaseInsensitive) == 0)
@@ -108,7 +119,7 @@ int main(int argc, char* argv[])
     report("change handler:", handler);
     report("handler and repaint:", withRepaint);
     out << "narrowing checked against the plain passes on " << checked << " keystrokes: " << disagreements
-        << " disagreements\n";
+        << " disagreements (on " << meant << " of them the window selected what the user meant)\n";
     std::sort(handler.begin(), handler.end());
     const bool ok = handler.back() < 16.0 && handler[handler.size() / 2] < 1.0 && disagreements == 0 && found == kTerms;
     out << (ok ? "targets met: worst under 16 ms, median under 1 ms, same results\n" : "TARGET MISSED\n");
